@@ -1,0 +1,13 @@
+// The dialogue: the settings prompts, the listing, the name filter and the
+// main loop that calls them, all talking through the console boundary.
+#pragma once
+#include <string>
+
+#include "model.h"
+
+extern std::string fwp;   // the last word typed at the command prompt
+
+bool setnum();                              // ask for the settings; false at end of input
+void show(int s, int a, const weapon* x);  // listing: up to a visible builds of x from position s
+void pinkwp(std::string& a);                // hide the builds whose name lacks a; a becomes "/" if none is left
+int loop();                                 // run passes until input ends; the exit status

@@ -1,0 +1,27 @@
+// ===== name filter =====
+// Hides, in place, every build whose name lacks the word, so that filters
+// typed one after another narrow the ranking further.
+
+#include "con.h"
+#include "dialogue.h"
+#include "model.h"
+#include "text.h"
+
+void pinkwp(std::string& a) {
+    bool j = false;  // something matched
+    for (int i = 0; i < num1; i++) {
+        if (comb[i].name.has(a)) j = true;
+        else comb[i].name = nm(hidden.data());
+    }
+    if (!j) {
+        put(txt::none);
+        a = txt::all;
+        pause();
+        return;
+    }
+    cls();
+    put(txt::found);
+    put(a);
+    put("\n");
+    show(0, 20, comb);
+}

@@ -1,0 +1,39 @@
+// ===== main loop =====
+// One pass: settings, search, ranking, the first page, then commands until
+// "/" or a filter that leaves nothing.
+
+#include "con.h"
+#include "dialogue.h"
+#include "evaluate.h"
+#include "text.h"
+
+std::string fwp;
+
+int loop() {
+    for (;;) {
+        if (!setnum()) return 0;
+        wpclean(num1, comb);
+        funn(num);
+        rank(t);
+        show(0, 20, comb);
+        t = 0;
+        do {
+            put(txt::command);
+            if (!getword(fwp)) return 0;
+            if (fwp == txt::all) {
+                cls();
+                show(0, num1, comb);
+                pause();
+                break;
+            }
+            if (fwp == txt::next || fwp == txt::next2) {
+                // Past the last slot every page is empty: stop counting there.
+                if (t < num1) t += 20;
+                show(t, 20, comb);
+            } else {
+                pinkwp(fwp);
+            }
+        } while (fwp != txt::all);
+        cls();
+    }
+}

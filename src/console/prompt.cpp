@@ -1,0 +1,114 @@
+// ===== settings prompts =====
+// Each question is printed without a line end and answered on the same
+// line. Values are stored as they are read, so an answer that fails a
+// check stays stored while the question is asked again.
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "con.h"
+#include "dialogue.h"
+#include "model.h"
+#include "text.h"
+
+// Largest integer answer taken: it keeps every sum of the model within int.
+constexpr long lim = 100000000;
+
+enum got { ok, bad, eof };
+
+// An integer: optional sign, decimal digits, within +-lim.
+static got readint(int& v) {
+    std::string w;
+    if (!getword(w)) return eof;
+    size_t p = (w[0] == '+' || w[0] == '-');
+    if (p == w.size()) return bad;
+    long x = 0;
+    for (size_t q = p; q < w.size(); q++) {
+        if (w[q] < '0' || w[q] > '9') return bad;
+        x = x * 10 + (w[q] - '0');
+        if (x > lim) return bad;
+    }
+    v = (int)(w[0] == '-' ? -x : x);
+    return ok;
+}
+
+// A float: optional sign, digits with at most one point, optional exponent;
+// finite as a float.
+static got readflt(float& v) {
+    std::string w;
+    if (!getword(w)) return eof;
+    size_t p = (w[0] == '+' || w[0] == '-'), digits = 0;
+    bool point = false;
+    for (; p < w.size(); p++) {
+        if (w[p] >= '0' && w[p] <= '9') digits++;
+        else if (w[p] == '.' && !point) point = true;
+        else break;
+    }
+    if (!digits) return bad;
+    if (p < w.size() && (w[p] == 'e' || w[p] == 'E')) {
+        p++;
+        if (p < w.size() && (w[p] == '+' || w[p] == '-')) p++;
+        size_t e = p;
+        while (p < w.size() && w[p] >= '0' && w[p] <= '9') p++;
+        if (p == e) return bad;
+    }
+    if (p != w.size()) return bad;
+    float x = std::strtof(w.c_str(), nullptr);
+    if (!std::isfinite(x)) return bad;
+    v = x;
+    return ok;
+}
+
+// Base values: a first answer of 0 or less keeps all four.
+static got askbase() {
+    for (;;) {
+        put(txt::banner);
+        put("\n");
+        put(txt::base);
+        got r = readint(num);
+        if (r != ok) { if (r == eof) return eof; continue; }
+        if (num <= 0) return ok;
+        ad0 = num;
+        if ((r = readflt(apsd0)) != ok || (r = readflt(apsd1)) != ok || (r = readint(armor0)) != ok) {
+            if (r == eof) return eof;
+            continue;
+        }
+        if (apsd0 < 0 || apsd0 > 5 || apsd1 < 0 || apsd1 > 5 || armor0 < 0) continue;
+        return ok;
+    }
+}
+
+// On-hit values of items 1-3: a first answer of 0 or less keeps all three.
+static got askonhit() {
+    for (;;) {
+        put(txt::onhit);
+        got r = readint(num);
+        if (r != ok) { if (r == eof) return eof; continue; }
+        if (num <= 0) return ok;
+        adepb = num;
+        if ((r = readint(ademq)) != ok || (r = readint(adesx)) != ok) {
+            if (r == eof) return eof;
+            continue;
+        }
+        if (adepb > 400 || ademq < 0 || adesx < 0) continue;
+        return ok;
+    }
+}
+
+static got asksize() {
+    for (;;) {
+        put(txt::size);
+        got r = readint(num);
+        if (r == eof) return eof;
+        if (r == ok && num > 0 && num <= 5) return ok;
+    }
+}
+
+bool setnum() {
+    if (askbase() == eof || askonhit() == eof || asksize() == eof) return false;
+    t = 0;
+    num1 = num == 5 ? 15555 : 5555;
+    return true;
+}

@@ -1,0 +1,10 @@
+// kelvora: ranks item builds by average damage per second.
+#include "con.h"
+#include "dialogue.h"
+
+int main() {
+    conopen();
+    int r = loop();
+    conclose();
+    return r;
+}

@@ -1,0 +1,14 @@
+// The damage model, the exhaustive search over builds and their ranking.
+// Each step is done in a stated precision (float or double), since the
+// printed figures depend on it.
+#pragma once
+#include "model.h"
+
+void wpclean(int a, weapon* x);      // empty slots 0..a-1 of x
+float speed(float p);                // attacks per second for a bonus of p percent
+float damage3(int ad, float adsp, float crit, int ar1, int ar2, int e1, int e2);  // average damage per second
+float damage0(const weapon& x);      // damage of one normal hit
+float damage1(const weapon& x);      // damage of one critical hit
+bool compare(const weapon& x, const weapon& y);  // x ranks before y
+void funn(int x);                    // evaluate every build of x items into comb from slot t on
+void rank(int cnt);                  // sort comb[0..cnt) with compare

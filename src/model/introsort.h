@@ -1,0 +1,147 @@
+// The ranking's sort. Builds with equal damage are common, and the listing
+// shows the order they end up in, so this is one fixed introsort rather than
+// whatever std::sort a given standard library ships: depth limit 2*floor(log2 n),
+// median of (second, middle, last) moved to the front as pivot, partitioning
+// while a range holds more than 16 elements, heap sort when the depth runs out,
+// then one insertion sort over the whole range.
+#pragma once
+#include <cstddef>
+#include <utility>
+
+namespace isort {
+
+constexpr std::ptrdiff_t cutoff = 16;
+
+template <class T, class C>
+void pushheap(T* a, std::ptrdiff_t hole, std::ptrdiff_t top, T v, C& lt) {
+    std::ptrdiff_t p = (hole - 1) / 2;
+    while (hole > top && lt(a[p], v)) {
+        a[hole] = std::move(a[p]);
+        hole = p;
+        p = (hole - 1) / 2;
+    }
+    a[hole] = std::move(v);
+}
+
+template <class T, class C>
+void adjust(T* a, std::ptrdiff_t hole, std::ptrdiff_t len, T v, C& lt) {
+    const std::ptrdiff_t top = hole;
+    std::ptrdiff_t c = hole;
+    while (c < (len - 1) / 2) {
+        c = 2 * (c + 1);
+        if (lt(a[c], a[c - 1])) c--;
+        a[hole] = std::move(a[c]);
+        hole = c;
+    }
+    if ((len & 1) == 0 && c == (len - 2) / 2) {
+        c = 2 * (c + 1);
+        a[hole] = std::move(a[c - 1]);
+        hole = c - 1;
+    }
+    pushheap(a, hole, top, std::move(v), lt);
+}
+
+// Heap sort of [a, a+len): build the heap, then pop it empty.
+template <class T, class C>
+void heapsort(T* a, std::ptrdiff_t len, C& lt) {
+    if (len < 2) return;
+    for (std::ptrdiff_t p = (len - 2) / 2;; p--) {
+        T v = std::move(a[p]);
+        adjust(a, p, len, std::move(v), lt);
+        if (p == 0) break;
+    }
+    for (std::ptrdiff_t e = len - 1; e > 0; e--) {
+        T v = std::move(a[e]);
+        a[e] = std::move(a[0]);
+        adjust(a, std::ptrdiff_t(0), e, std::move(v), lt);
+    }
+}
+
+template <class T, class C>
+void median(T* r, T* a, T* b, T* c, C& lt) {
+    using std::swap;
+    if (lt(*a, *b)) {
+        if (lt(*b, *c)) swap(*r, *b);
+        else if (lt(*a, *c)) swap(*r, *c);
+        else swap(*r, *a);
+    } else if (lt(*a, *c)) swap(*r, *a);
+    else if (lt(*b, *c)) swap(*r, *c);
+    else swap(*r, *b);
+}
+
+// Partition around the pivot at *f; the median step guarantees a stopper
+// on each side, so the scans need no bounds checks.
+template <class T, class C>
+T* partition(T* f, T* l, C& lt) {
+    T* mid = f + (l - f) / 2;
+    median(f, f + 1, mid, l - 1, lt);
+    T* p = f;
+    f++;
+    for (;;) {
+        while (lt(*f, *p)) f++;
+        l--;
+        while (lt(*p, *l)) l--;
+        if (!(f < l)) return f;
+        using std::swap;
+        swap(*f, *l);
+        f++;
+    }
+}
+
+template <class T, class C>
+void loop(T* f, T* l, std::ptrdiff_t depth, C& lt) {
+    while (l - f > cutoff) {
+        if (depth == 0) {
+            heapsort(f, l - f, lt);
+            return;
+        }
+        depth--;
+        T* cut = partition(f, l, lt);
+        loop(cut, l, depth, lt);
+        l = cut;
+    }
+}
+
+// Insert *e into the sorted run before it; something before it is never
+// greater, so no bounds check.
+template <class T, class C>
+void linear(T* e, C& lt) {
+    T v = std::move(*e);
+    T* p = e - 1;
+    while (lt(v, *p)) {
+        *e = std::move(*p);
+        e = p;
+        p--;
+    }
+    *e = std::move(v);
+}
+
+template <class T, class C>
+void insertion(T* f, T* l, C& lt) {
+    if (f == l) return;
+    for (T* e = f + 1; e != l; e++) {
+        if (lt(*e, *f)) {
+            T v = std::move(*e);
+            for (T* p = e; p != f; p--) *p = std::move(*(p - 1));
+            *f = std::move(v);
+        } else {
+            linear(e, lt);
+        }
+    }
+}
+
+template <class T, class C>
+void sort(T* f, T* l, C lt) {
+    if (f == l) return;
+    std::ptrdiff_t lg = 0;
+    for (std::ptrdiff_t x = l - f; x > 1; x >>= 1) lg++;
+    loop(f, l, 2 * lg, lt);
+    if (l - f > cutoff) {
+        insertion(f, f + cutoff, lt);
+        for (T* e = f + cutoff; e != l; e++) linear(e, lt);
+    } else {
+        insertion(f, l, lt);
+    }
+}
+
+}  // namespace isort

@@ -1,0 +1,150 @@
+// The damage model and the search, checked against figures worked out by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "evaluate.h"
+
+namespace {
+
+// Run the search for builds of x items with the current settings.
+void search(int x) {
+    num = x;
+    num1 = x == 5 ? 15555 : 5555;
+    t = 0;
+    wpclean(num1, comb);
+    funn(x);
+}
+
+// The evaluated build made of the given item slots (before ranking).
+const weapon& build(std::initializer_list<int> items) {
+    std::string name;
+    for (int it : items) name += std::string(wp[it].name.sv());
+    for (int s = 0; s < t; s++)
+        if (comb[s].name == name) return comb[s];
+    ADD_FAILURE() << "no such build";
+    return comb[0];
+}
+
+struct ModelTest : ::testing::Test {
+    void SetUp() override { reset(); }
+};
+
+TEST_F(ModelTest, SingleItemFigures) {
+    search(1);
+    const weapon& w0 = build({0});  // 无尽: 31.25% effective crit, armour halves damage
+    EXPECT_EQ(w0.name.sv(), wp[0].name.sv());
+    EXPECT_EQ(w0.ad, 180);
+    EXPECT_EQ(w0.adsp, 0.8f);
+    EXPECT_EQ(w0.crit, 25);
+    EXPECT_EQ(w0.da, 94.5f);
+    EXPECT_EQ(damage0(w0), 90.0f);
+    EXPECT_EQ(damage1(w0), 202.5f);
+
+    const weapon& w1 = build({1});  // 破败: on-hit 55, 25% attack speed
+    EXPECT_EQ(w1.ad, 140);
+    EXPECT_EQ(w1.adsp, 0.95625f);
+    EXPECT_EQ(w1.ade, 55);
+    EXPECT_EQ(w1.da, 93.234375f);
+    EXPECT_EQ(damage0(w1), 97.5f);
+    EXPECT_EQ(damage1(w1), 167.5f);
+}
+
+TEST_F(ModelTest, PercentPenetrationRules) {
+    struct { std::initializer_list<int> items; int size, adbk2; } cases[] = {
+        {{7}, 1, 16},    {{4}, 1, 15},    {{4, 7}, 2, 28}, {{6, 7}, 2, 37},
+        {{5, 7}, 2, 45}, {{5, 6}, 2, 35}, {{4, 6}, 2, 25}, {{4, 5, 6, 7}, 4, 45},
+    };
+    for (auto& c : cases) {
+        search(c.size);
+        EXPECT_EQ(build(c.items).adbk2, c.adbk2) << "size " << c.size;
+    }
+}
+
+TEST_F(ModelTest, OnHitValuesFollowSettings) {
+    adepb = 1; ademq = 2; adesx = 4;
+    search(4);
+    EXPECT_EQ(build({1, 2, 3, 4}).ade, 7);
+    EXPECT_EQ(build({1, 2, 3, 4}).ape, 8);
+    EXPECT_EQ(build({0, 2, 5, 19}).ade, 2);
+}
+
+TEST_F(ModelTest, CritCappedAtHundredBeforeInfinityEdge) {
+    search(5);
+    // 无尽 夺萃 岚切 幻影 电刀: crit sums to 125 and stays so, but only 100
+    // counts before the factor 1.25: expected crit factor 2.25, not 2.5625.
+    const weapon& w = build({0, 12, 13, 15, 16});
+    EXPECT_EQ(w.crit, 125);
+    EXPECT_EQ(w.ad, 300);
+    EXPECT_EQ(w.adsp, 1.33125f);
+    EXPECT_EQ(w.da, (float)((double)1.33125f * 337.5));
+}
+
+TEST_F(ModelTest, AttackSpeedCapped) {
+    apsd0 = 5;
+    search(3);
+    for (int s = 0; s < t; s++) ASSERT_EQ(comb[s].adsp, 2.5f);
+}
+
+TEST_F(ModelTest, ArmourNeverAddsDamage) {
+    armor0 = 10;  // 幕刃's flat 21 would push the armour below zero
+    search(1);
+    EXPECT_EQ(damage0(build({8})), 160.0f);
+    armor0 = 0;   // nothing to reduce: every hit lands whole
+    search(2);
+    for (int s = 0; s < t; s++)
+        ASSERT_EQ(damage0(comb[s]), (float)(comb[s].ad + comb[s].ade + comb[s].ape));
+}
+
+TEST_F(ModelTest, EveryCombinationOnceInOrder) {
+    const int counts[] = {20, 190, 1140, 4845, 15504};
+    for (int x = 1; x <= 5; x++) {
+        search(x);
+        EXPECT_EQ(t, counts[x - 1]);
+        EXPECT_TRUE(comb[t].name.empty());
+    }
+    search(2);  // lexicographic: (0,1), (0,2), ... (0,19), (1,2) ...
+    EXPECT_EQ(comb[0].name.sv(), std::string(wp[0].name.sv()) + std::string(wp[1].name.sv()));
+    EXPECT_EQ(comb[19].name.sv(), std::string(wp[1].name.sv()) + std::string(wp[2].name.sv()));
+    EXPECT_EQ(comb[189].name.sv(), std::string(wp[18].name.sv()) + std::string(wp[19].name.sv()));
+}
+
+// ===== ranking =====
+// The order of tied builds must be that of libstdc++'s std::sort, on which
+// the listing's positions were settled; elsewhere there is nothing to compare.
+
+#if defined(__GLIBCXX__)
+void expectsameasstd(int cnt) {
+    for (int s = 0; s < cnt; s++) comb[s].ape = s;  // tag each record
+    std::vector<weapon> ref(comb, comb + cnt);
+    std::sort(ref.begin(), ref.end(), compare);
+    rank(cnt);
+    for (int s = 0; s < cnt; s++) ASSERT_EQ(comb[s].ape, ref[s].ape) << "position " << s << " of " << cnt;
+}
+
+TEST_F(ModelTest, RankingMatchesStdSortOnTies) {
+    std::mt19937 rng(12345);
+    for (int round = 0; round < 400; round++) {
+        int cnt = std::uniform_int_distribution<int>(0, round < 300 ? 200 : 15555)(rng);
+        int values = std::uniform_int_distribution<int>(1, 12)(rng);
+        std::uniform_int_distribution<int> v(0, values - 1);
+        for (int s = 0; s < cnt; s++) comb[s].da = (float)v(rng);
+        if (round % 5 == 0) std::sort(comb, comb + cnt, [](auto& a, auto& b) { return a.da < b.da; });
+        expectsameasstd(cnt);
+    }
+}
+
+TEST_F(ModelTest, RankingMatchesStdSortOnRealBuilds) {
+    for (int x = 1; x <= 5; x++) {
+        search(x);
+        expectsameasstd(t);
+    }
+}
+#else
+TEST(Ranking, MatchesStdSort) { GTEST_SKIP() << "tie order is settled against libstdc++"; }
+#endif
+
+}  // namespace
