@@ -65,7 +65,7 @@ bool getword(std::string& w) {
 // ===== console commands =====
 
 void cls() {}
-void pause() {}
+void anykey() {}
 
 // ===== binding =====
 

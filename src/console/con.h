@@ -25,7 +25,7 @@ bool getword(std::string& w);
 
 // ===== console commands =====
 void cls();    // clear the console
-void pause();  // print a press-any-key line and wait for one key
+void anykey();  // print a press-any-key line and wait for one key
 
 // ===== binding =====
 // Talk over plain streams, as over a pipe: no clearing, no key waits, raw bytes.

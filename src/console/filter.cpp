@@ -16,7 +16,7 @@ void pinkwp(std::string& a) {
     if (!j) {
         put(txt::none);
         a = txt::all;
-        pause();
+        anykey();
         return;
     }
     cls();

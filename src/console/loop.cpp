@@ -23,7 +23,7 @@ int loop() {
             if (fwp == txt::all) {
                 cls();
                 show(0, num1, comb);
-                pause();
+                anykey();
                 break;
             }
             if (fwp == txt::next || fwp == txt::next2) {
