@@ -5,11 +5,14 @@
 #include <iostream>
 #include <ostream>
 
+#include "term.h"
+
 // ===== state =====
 
 static std::istream* in;   // where words come from
 static std::ostream* out;  // where bytes go
 static bool fixd;          // floating point in fixed notation from now on
+static bool tty;           // both ends are an interactive console
 
 static char ob[1 << 16];   // pending output
 static size_t on;          // bytes pending in ob
@@ -49,23 +52,36 @@ void setfixed() { fixd = true; }
 
 // ===== input =====
 
+static bool space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// A terminal reports end of input once per Ctrl-D: look at it only once.
 bool getword(std::string& w) {
     flush();
     w.clear();
     std::streambuf* sb = in->rdbuf();
     int c;
-    while ((c = sb->sgetc()) != EOF && std::strchr(" \t\n\v\f\r", c) && c) sb->sbumpc();
-    while ((c = sb->sgetc()) != EOF && !(c && std::strchr(" \t\n\v\f\r", c))) {
+    while ((c = sb->sgetc()) != EOF && space(c)) sb->sbumpc();
+    while (c != EOF && !space(c)) {
         w.push_back((char)c);
-        sb->sbumpc();
+        c = sb->snextc();
     }
+    if (w.empty() && tty) termeof();
     return !w.empty();
 }
 
 // ===== console commands =====
 
-void cls() {}
-void anykey() {}
+void cls() {
+    if (!tty) return;
+    flush();
+    termclear();
+}
+
+void anykey() {
+    if (!tty) return;
+    flush();
+    termkey();
+}
 
 // ===== binding =====
 
@@ -74,11 +90,18 @@ void conbind(std::istream& i, std::ostream& o) {
     out = &o;
     on = 0;
     fixd = false;
+    tty = false;
 }
 
 void conopen() {
-    std::ios::sync_with_stdio(false);
-    conbind(std::cin, std::cout);
+    std::istream* i;
+    std::ostream* o;
+    bool t = termopen(i, o);
+    conbind(*i, *o);
+    tty = t;
 }
 
-void conclose() { flush(); }
+void conclose() {
+    flush();
+    termclose();
+}
