@@ -5,6 +5,12 @@
 #include <iostream>
 #include <ostream>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <cstdio>
+#endif
+
 // ===== state =====
 
 static std::istream* in;   // where words come from
@@ -77,6 +83,12 @@ void conbind(std::istream& i, std::ostream& o) {
 }
 
 void conopen() {
+#ifdef _WIN32
+    // Pipes and files carry the GBK bytes as they are: the C runtime's text
+    // mode would write CR LF for every line end and stop reading at ^Z.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     std::ios::sync_with_stdio(false);
     conbind(std::cin, std::cout);
 }
