@@ -336,7 +336,8 @@ bool termopen(std::istream*& in, std::ostream*& out) {
     out = &std::cout;
     HANDLE hi = GetStdHandle(STD_INPUT_HANDLE), ho = GetStdHandle(STD_OUTPUT_HANDLE);
     bool ci = isconsole(hi), co = isconsole(ho);
-    // Redirected streams carry raw bytes: no newline translation.
+    // Pipes and files carry the GBK bytes as they are: the C runtime's text
+    // mode would write CR LF for every line end and stop reading at ^Z.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     if (co) out = new std::ostream(new wbuf(ho));
