@@ -9,6 +9,7 @@
 #include "con.h"
 #include "dialogue.h"
 #include "model.h"
+#include "text.h"
 
 namespace fs = std::filesystem;
 
@@ -19,19 +20,47 @@ static std::string slurp(const fs::path& p) {
     return s.str();
 }
 
+// Run the dialogue from the start-up state on the given input; its output.
+static std::string talk(const std::string& input) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    reset();
+    conbind(in, out);
+    EXPECT_EQ(loop(), 0);
+    conclose();
+    return out.str();
+}
+
 TEST(Dialogue, InProcessMatchesTranscripts) {
     int seen = 0;
     for (auto& e : fs::directory_iterator(KV_TRANSCRIPTS)) {
         fs::path want = e.path();
         if (want.extension() != ".out") continue;
-        std::istringstream in(slurp(fs::path(want).replace_extension(".in")));
-        std::ostringstream out;
-        reset();
-        conbind(in, out);
-        EXPECT_EQ(loop(), 0);
-        conclose();
-        EXPECT_TRUE(out.str() == slurp(want)) << want.filename();
+        std::string got = talk(slurp(fs::path(want).replace_extension(".in")));
+        EXPECT_TRUE(got == slurp(want)) << want.filename();
         seen++;
     }
     EXPECT_GT(seen, 0);
+}
+
+// Paging on without end: the offset stops one page past the last slot, so
+// it cannot overflow, and every page past the builds stays the same empty
+// page (settings line and column line only).
+TEST(Dialogue, PagingOffsetStopsPastLastSlot) {
+    auto dots = [](int pages) {
+        std::string s = "0 0 1\n";
+        for (int p = 0; p < pages; p++) s += ".\n";
+        return s;
+    };
+    const std::string one = talk(dots(1));
+    const std::string page = talk(dots(2)).substr(one.size());  // an empty page and the prompt
+    EXPECT_EQ(page.find(txt::no), std::string::npos);
+
+    const int pages = 100000;
+    const std::string got = talk(dots(pages));
+    EXPECT_GE(t, num1);
+    EXPECT_LE(t, num1 + 20);
+    std::string want = one;
+    for (int p = 1; p < pages; p++) want += page;
+    EXPECT_TRUE(got == want);
 }

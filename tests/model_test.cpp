@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -146,5 +147,21 @@ TEST_F(ModelTest, RankingMatchesStdSortOnRealBuilds) {
 #else
 TEST(Ranking, MatchesStdSort) { GTEST_SKIP() << "tie order is settled against libstdc++"; }
 #endif
+
+// A NaN damage (absurd settings, kept after a rejected answer, can give one)
+// ranks after every number, and the sort stays within its range.
+TEST_F(ModelTest, NanDamageRanksLast) {
+    std::mt19937 rng(777);
+    for (int round = 0; round < 40; round++) {
+        int cnt = std::uniform_int_distribution<int>(2, nslot)(rng);
+        for (int s = 0; s < cnt; s++)
+            comb[s].da = rng() % 4 == 0 ? std::nanf("") : (float)(rng() % 50);
+        rank(cnt);
+        int nums = 0;  // the numbers come first
+        while (nums < cnt && !std::isnan(comb[nums].da)) nums++;
+        for (int s = 1; s < nums; s++) ASSERT_GE(comb[s - 1].da, comb[s].da) << "position " << s << " of " << cnt;
+        for (int s = nums; s < cnt; s++) ASSERT_TRUE(std::isnan(comb[s].da)) << "position " << s << " of " << cnt;
+    }
+}
 
 }  // namespace

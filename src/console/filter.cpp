@@ -11,7 +11,7 @@ void pinkwp(std::string& a) {
     bool j = false;  // something matched
     for (int i = 0; i < num1; i++) {
         if (comb[i].name.has(a)) j = true;
-        else comb[i].name = nm(hidden.data());
+        else if (!(comb[i].name == hidden)) comb[i].name = nm(hidden.data());
     }
     if (!j) {
         put(txt::none);
