@@ -1,8 +1,10 @@
 #include "con.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <ostream>
 
 #include "term.h"
@@ -44,6 +46,9 @@ void put(std::string_view s) { put(s.data(), s.size()); }
 char* fmtint(char* p, long long v) { return std::to_chars(p, p + numlen, v).ptr; }
 
 char* fmtflt(char* p, double v, int prec) {
+    // A NaN (only absurd kept settings make one) keeps the sign x86 gives
+    // it, so that every processor prints the same "-nan".
+    if (v != v) v = std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0);
     auto f = fixd ? std::chars_format::fixed : std::chars_format::general;
     return std::to_chars(p, p + numlen, v, f, prec).ptr;
 }
