@@ -1,10 +1,8 @@
 #include "con.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <iostream>
-#include <limits>
 #include <ostream>
 
 #include "term.h"
@@ -46,9 +44,13 @@ void put(std::string_view s) { put(s.data(), s.size()); }
 char* fmtint(char* p, long long v) { return std::to_chars(p, p + numlen, v).ptr; }
 
 char* fmtflt(char* p, double v, int prec) {
-    // A NaN (only absurd kept settings make one) keeps the sign x86 gives
-    // it, so that every processor prints the same "-nan".
-    if (v != v) v = std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0);
+    // A NaN (only absurd kept settings make one) is printed as x86 and
+    // glibc print the NaN they make, whatever sign or spelling another
+    // processor or library would give it.
+    if (v != v) {
+        std::memcpy(p, "-nan", 4);
+        return p + 4;
+    }
     auto f = fixd ? std::chars_format::fixed : std::chars_format::general;
     return std::to_chars(p, p + numlen, v, f, prec).ptr;
 }
