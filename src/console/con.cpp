@@ -1,4 +1,5 @@
 #include "con.h"
+#include "fixed.h"
 
 #include <charconv>
 #include <cmath>
@@ -49,8 +50,8 @@ char* fmtflt(char* p, double v, int prec) {
     // A NaN (only absurd kept settings make one) keeps the sign x86 gives
     // it, so that every processor prints the same "-nan".
     if (v != v) v = std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0);
-    auto f = fixd ? std::chars_format::fixed : std::chars_format::general;
-    return std::to_chars(p, p + numlen, v, f, prec).ptr;
+    if (fixd) return fixed(p, v, prec);
+    return std::to_chars(p, p + numlen, v, std::chars_format::general, prec).ptr;
 }
 
 void setfixed() { fixd = true; }
