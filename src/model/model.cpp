@@ -40,13 +40,19 @@ float apsd0, apsd1;
 int num, num1, t;
 int i, j, k, m, n;
 
-void reset() {
+// The settings and counters as they are at start-up.
+static void settle() {
     ad0 = 100; apsd0 = 0.8f; apsd1 = 0.625f; armor0 = 100;
     adepb = 55; ademq = 50; adesx = 45;
     num = 1; num1 = 5555; t = 0;
     i = j = k = m = n = 0;
+}
+
+void reset() {
+    settle();
     for (weapon& w : comb) w = weapon{};
 }
 
-// Start-up values before main runs.
-static const bool started = (reset(), true);
+// Start-up values before main runs. The result array already starts empty,
+// as all static storage does; clearing it again would cost a pass over it.
+static const bool started = (settle(), true);
