@@ -7,6 +7,34 @@
 
 #include "con.h"
 
+// The figures handled here are written backwards from the end of a small
+// buffer and copied out as one block of its full size: every one of them
+// takes at most 11 bytes, and numlen are there at p.
+namespace {
+constexpr int blk = 16;
+
+constexpr char pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The digits of u, ending at q; returns their start.
+char* back(char* q, std::uint32_t u) {
+    while (u >= 100) {
+        q -= 2;
+        std::memcpy(q, pairs + 2 * (u % 100), 2);
+        u /= 100;
+    }
+    if (u >= 10) {
+        q -= 2;
+        std::memcpy(q, pairs + 2 * u, 2);
+    } else {
+        *--q = (char)('0' + u);
+    }
+    return q;
+}
+}  // namespace
+
 // A float's value times 10^prec (prec <= 3) is exact in a double: 24 bits
 // of mantissa times 5^prec (at most 7 bits) fit in 53. Rounding that exact
 // value to an integer, ties to even, is what printf does to the digits it
@@ -24,21 +52,16 @@ char* fixed(char* p, double v, int prec) {
     double rest = x - u;                 // what is left, both exact
     if (rest > 0.5 || (rest == 0.5 && (u & 1))) u++;
 
-    // Written backwards from the end of t, then copied as one block of
-    // fixed size (at most 12 bytes are used, numlen are there at p).
-    char t[32];
-    char* const e = t + 16;
+    char t[2 * blk];
+    char* const e = t + blk;
     char* q = e;
     for (int d = 0; d < prec; d++) {
         *--q = (char)('0' + u % 10);
         u /= 10;
     }
     if (prec) *--q = '.';
-    do {
-        *--q = (char)('0' + u % 10);
-        u /= 10;
-    } while (u);
+    q = back(q, u);
     if (std::signbit(v)) *--q = '-';
-    std::memcpy(p, q, 16);
+    std::memcpy(p, q, blk);
     return p + (e - q);
 }
