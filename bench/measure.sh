@@ -51,12 +51,15 @@ uc=$(median < "$d/us.cat")
 rss=$( { /usr/bin/time -v "$prog" < "$d/all.in" > /dev/null; } 2>&1 | sed -n 's/.*Maximum resident set size (kbytes): *//p')
 
 load=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo '?')
+cpus=$(nproc 2>/dev/null || echo '?')
 echo "| measure (five-item pass) | target | result |"
 echo "|---|---|---|"
 printf '| instructions to the first page | at most 5,000,000 | %s |\n' "$(group "$page")"
 printf '| instructions for the full listing | at most 40,000,000 | %s |\n' "$(group "$all")"
-printf '| full listing through a pipe / cat of the same %s bytes (median of %d) | at most 1.5 | %s (%d us / %d us) |\n' \
-    "$(wc -c < "$d/all.out")" "$runs" "$(awk -v a="$up" -v b="$uc" 'BEGIN {printf "%.2f", a / b}')" "$up" "$uc"
+printf '| wall time, full listing into a pipe, against cat of its %s bytes (median of %d) | at most 1.5 times | %s (%.1f ms / %.1f ms) |\n' \
+    "$(wc -c < "$d/all.out")" "$runs" "$(awk -v a="$up" -v b="$uc" 'BEGIN {printf "%.2f", a / b}')" \
+    "$(awk -v a="$up" 'BEGIN {print a / 1000}')" "$(awk -v b="$uc" 'BEGIN {print b / 1000}')"
 printf '| peak resident memory | at most 5 MiB (5120 KiB) | %s KiB |\n' "$rss"
 echo
-echo "load average during the run: $load"
+echo "wall time: PROGRAM < in | cat > /dev/null against cat out | cat > /dev/null, alternating"
+echo "load average at the end (1, 5, 15 min): $load on $cpus CPUs"
