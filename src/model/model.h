@@ -18,7 +18,7 @@ struct nm {
     nm(const char* s) { set(s, std::strlen(s)); }
     void set(const char* s, size_t len) { n = (unsigned char)len; std::memcpy(b, s, len); }
     // An item name (four bytes, or none for the blank) is copied as four
-    // bytes whatever its length: bytes past n are never read.
+    // bytes whatever its length: bytes past n are never used.
     void add(const nm& o) {
         if (o.n <= 4 && n <= cap - 4) std::memcpy(b + n, o.b, 4);
         else std::memcpy(b + n, o.b, o.n);
