@@ -189,16 +189,16 @@ void rank(int cnt) {
     for (int s = 0; s < cnt; s++) {
         if (ks[s].at == (std::uint32_t)s) continue;
         weapon first = comb[s];
+        weapon* to = comb + s;
         int d = s;
         for (;;) {
             int from = (int)ks[d].at;
             ks[d].at = (std::uint32_t)d;
-            if (from == s) {
-                comb[d] = first;
-                break;
-            }
-            comb[d] = comb[from];
+            if (from == s) break;
+            *to = comb[from];
+            to = comb + from;
             d = from;
         }
+        *to = first;
     }
 }
