@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "introsort.h"
+#include "pages.h"
 
 // ===== damage model =====
 
@@ -180,8 +181,12 @@ struct key {
     std::uint32_t at;
 };
 
+// The keys of a ranking. Their pages are mapped at start-up, as the result
+// array's are.
+static key ks[nslot];
+static const bool mapped = (prefault(ks, sizeof ks), true);
+
 void rank(int cnt) {
-    static key ks[nslot];
     for (int s = 0; s < cnt; s++) ks[s] = {order(comb[s].da), (std::uint32_t)s};
     isort::sort(ks, ks + cnt, [](const key& a, const key& b) { return a.v > b.v; });
     // Slot s takes the record from slot ks[s].at: follow each cycle of that
