@@ -55,9 +55,20 @@ char* fixed(char* p, double v, int prec) {
     char t[2 * blk];
     char* const e = t + blk;
     char* q = e;
-    for (int d = 0; d < prec; d++) {
+    switch (prec) {  // the decimals: exactly prec digits
+    case 3:
         *--q = (char)('0' + u % 10);
         u /= 10;
+        [[fallthrough]];
+    case 2:
+        q -= 2;
+        std::memcpy(q, pairs + 2 * (u % 100), 2);
+        u /= 100;
+        break;
+    case 1:
+        *--q = (char)('0' + u % 10);
+        u /= 10;
+        break;
     }
     if (prec) *--q = '.';
     q = back(q, u);
