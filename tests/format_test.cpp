@@ -111,6 +111,9 @@ TEST_F(FormatTest, EdgeValuesInBothNotations) {
             for (int prec = 0; prec <= 6; prec++)
                 EXPECT_EQ(flt(v, prec), stream(v, prec, fixd)) << v << " precision " << prec;
     }
+    // A NaN damage reaches only the fixed columns, always with its sign set.
+    double nan = -std::numeric_limits<double>::quiet_NaN();
+    for (int prec = 1; prec <= 3; prec++) EXPECT_EQ(flt(nan, prec), stream(nan, prec, true));
     for (long long v : {0LL, -1LL, 7LL, -100000000LL, 2147483647LL, -2147483648LL})
         EXPECT_EQ(integer(v), stream(v, 6, false));
 }

@@ -39,9 +39,14 @@ char* back(char* q, std::uint32_t u) {
 // of mantissa times 5^prec (at most 7 bits) fit in 53. Rounding that exact
 // value to an integer, ties to even, is what printf does to the digits it
 // drops; the integer holds every printed digit. Anything else (a double
-// that is no float, a value of a million or more, NaN, another precision)
-// goes through std::to_chars, which rounds alike.
+// that is no float, a value of a million or more, infinity, another
+// precision) goes through std::to_chars, which rounds alike.
 char* fixed(char* p, double v, int prec) {
+    if (v != v) {  // as printf writes it; some libraries add a payload, "-nan(ind)"
+        if (std::signbit(v)) *p++ = '-';
+        std::memcpy(p, "nan", 3);
+        return p + 3;
+    }
     static const double scale[] = {1, 10, 100, 1000};
     double a = std::fabs(v);
     if (prec < 0 || prec > 3 || !(a < 1e6) || (double)(float)v != v)
