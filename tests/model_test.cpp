@@ -132,7 +132,10 @@ TEST_F(ModelTest, RankingMatchesStdSortOnTies) {
         int cnt = std::uniform_int_distribution<int>(0, round < 300 ? 200 : 15555)(rng);
         int values = std::uniform_int_distribution<int>(1, 12)(rng);
         std::uniform_int_distribution<int> v(0, values - 1);
-        for (int s = 0; s < cnt; s++) comb[s].da = (float)v(rng);
+        // Every other round draws from signed values, the two zeros (equal
+        // damage) and the infinities.
+        const float odd[] = {-0.0f, 0.0f, -1.5f, 2.0f, -INFINITY, INFINITY, -3.0f, 1e-40f, -1e-40f, 7.0f, 0.5f, -0.5f};
+        for (int s = 0; s < cnt; s++) comb[s].da = round % 2 ? odd[v(rng)] : (float)v(rng);
         if (round % 5 == 0) std::sort(comb, comb + cnt, [](auto& a, auto& b) { return a.da < b.da; });
         expectsameasstd(cnt);
     }

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <ostream>
 
+#include "fixed.h"
 #include "term.h"
 
 // ===== state =====
@@ -51,8 +52,8 @@ char* fmtflt(char* p, double v, int prec) {
         std::memcpy(p, "-nan", 4);
         return p + 4;
     }
-    auto f = fixd ? std::chars_format::fixed : std::chars_format::general;
-    return std::to_chars(p, p + numlen, v, f, prec).ptr;
+    if (fixd) return fixed(p, v, prec);
+    return std::to_chars(p, p + numlen, v, std::chars_format::general, prec).ptr;
 }
 
 void setfixed() { fixd = true; }

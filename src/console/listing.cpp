@@ -8,15 +8,20 @@
 #include "evaluate.h"
 #include "text.h"
 
+#include <cstring>
+
+// The texts put into a row are literals, so each copy has a fixed size.
 static char* cat(char* p, std::string_view s) {
-    for (char c : s) *p++ = c;
-    return p;
+    std::memcpy(p, s.data(), s.size());
+    return p + s.size();
 }
 
-// One build's row, formatted in place and written at once.
+// One build's row, formatted in place and written at once. The name is
+// copied as its whole buffer, which the row has room for.
 static void row(const weapon& w, int pos) {
     char b[nm::cap + 12 * numlen];
-    char* p = cat(b, w.name.sv());
+    std::memcpy(b, w.name.b, nm::cap);
+    char* p = b + w.name.n;
     *p++ = '\t';
     p = fmtint(p, w.ad);
     *p++ = '\t';

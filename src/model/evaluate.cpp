@@ -1,8 +1,10 @@
 #include "evaluate.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "introsort.h"
+#include "pages.h"
 
 // ===== damage model =====
 
@@ -51,85 +53,157 @@ void wpclean(int a, weapon* x) {
     }
 }
 
-// Sum the items of the build (i, j, k, m, n), apply the item rules and
-// rate it, into comb[t].
-static void eval(weapon& w) {
-    const int s[5] = {i, j, k, m, n};
-    auto holds = [&](int it) { return i == it || j == it || k == it || m == it || n == it; };
+// The sums over a build's first items. Each loop of the search adds its own
+// item to the sums of the loop around it, so that a build costs the
+// additions of one item rather than five. The attack-speed bonus is still
+// summed in position order, as a float, so every figure is the same.
+struct sums {
+    nm name;
+    int ad, crit, adbk1;
+    float sp;           // attack-speed bonus in percent
+    std::uint32_t has;  // bit it set: item it is in the build
+};
 
-    w.name = wp[s[0]].name;
-    w.ad = ad0;
-    float sp = 0;
-    for (int p = 0; p < 5; p++) {
-        const weapon& e = wp[s[p]];
-        if (p) w.name.add(e.name);
-        w.ad += e.ad;
-        sp += e.adsp;
-        w.crit += e.crit;
-        w.adbk1 += e.adbk1;
-    }
-    if (holds(4)) w.adbk2 = 15;
-    if (holds(6)) w.adbk2 = 25;
-    if (holds(5)) w.adbk2 = 35;
-    if (holds(7)) w.adbk2 = (int)((w.adbk2 + 16) - (w.adbk2 * 16) * 0.01);
-    if (holds(1)) w.ade += adepb;
-    if (holds(2)) w.ade += ademq;
-    if (holds(3)) w.ade += adesx;
-    if (holds(4)) w.ape += 8;
+static sums plus(const sums& a, int it) {
+    const weapon& e = wp[it];
+    sums r = a;
+    r.name.add(e.name);
+    r.ad += e.ad;
+    r.crit += e.crit;
+    r.adbk1 += e.adbk1;
+    r.sp += e.adsp;
+    r.has |= 1u << it;
+    return r;
+}
+
+// What the item rules add to a build, from which of items 1-7 it holds
+// (bit it of has).
+struct extra {
+    int adbk2 = 0, ade = 0, ape = 0;
+};
+
+static extra rules(std::uint32_t has) {
+    auto holds = [&](int it) { return (has >> it & 1) != 0; };
+    extra x;
+    if (holds(4)) x.adbk2 = 15;
+    if (holds(6)) x.adbk2 = 25;
+    if (holds(5)) x.adbk2 = 35;
+    if (holds(7)) x.adbk2 = (int)((x.adbk2 + 16) - (x.adbk2 * 16) * 0.01);
+    if (holds(1)) x.ade += adepb;
+    if (holds(2)) x.ade += ademq;
+    if (holds(3)) x.ade += adesx;
+    if (holds(4)) x.ape += 8;
+    return x;
+}
+
+// The rules for every set of items 1-7, worked out once per search.
+static extra ex[128];
+static std::uint32_t rulebits(std::uint32_t has) { return has >> 1 & 127; }
+
+// Add the last item it to the sums of a build's other items and rate the
+// whole build into w, its rules looked up.
+static void rate(const sums& a, int it, weapon& w) {
+    const weapon& e = wp[it];
+    const extra& x = ex[rulebits(a.has | 1u << it)];
+    w.name = a.name;
+    w.name.add(e.name);
+    w.ad = a.ad + e.ad;
+    w.crit = a.crit + e.crit;
+    w.adbk1 = a.adbk1 + e.adbk1;
+    w.adbk2 = x.adbk2;
+    w.ade = x.ade;
+    w.ape = x.ape;
 
     float c = (float)w.crit;
     if (c > 100) c = 100;
     if (i == 0) c = c * 1.25f;
-    w.adsp = speed(sp);
+    w.adsp = speed(a.sp + e.adsp);
     w.da = damage3(w.ad, w.adsp, c, w.adbk1, w.adbk2, w.ade, w.ape);
 }
 
 // Five nested loops, one per position. A free position is pinned to the
 // blank item: its loop is reset so that it runs exactly once, with 20.
+// Position p adds the item of its loop while p < x, and the blank (which
+// adds nothing) after.
 void funn(int x) {
     const int* b = bottom[x - 1];
-    for (i = 0; i < b[0]; i++)
+    auto at = [x](int p, int it) { return p < x ? it : blank; };
+    for (std::uint32_t h = 0; h < 128; h++) ex[h] = rules(h << 1);
+    sums s[5];
+    s[0] = sums{nm(), ad0, 0, 0, 0.0f, 0};
+    for (i = 0; i < b[0]; i++) {
+        s[1] = plus(s[0], i);
         for (j = i + 1; j < b[1]; j++) {
             if (x <= 1) j = 0;
+            s[2] = plus(s[1], at(1, j));
             for (k = j + 1; k < b[2]; k++) {
                 if (x <= 2) k = 0;
+                s[3] = plus(s[2], at(2, k));
                 for (m = k + 1; m < b[3]; m++) {
                     if (x <= 3) m = 0;
+                    s[4] = plus(s[3], at(3, m));
                     for (n = m + 1; n < b[4]; n++) {
-                        if (x <= 1) j = blank;
-                        if (x <= 2) k = blank;
-                        if (x <= 3) m = blank;
-                        if (x <= 4) n = blank;
-                        comb[t] = weapon{};
-                        eval(comb[t]);
+                        if (x <= 4) {
+                            if (x <= 1) j = blank;
+                            if (x <= 2) k = blank;
+                            if (x <= 3) m = blank;
+                            n = blank;
+                        }
+                        rate(s[4], n, comb[t]);
                         t++;
                     }
                 }
             }
         }
+    }
 }
 
 // ===== ranking =====
 
 bool compare(const weapon& x, const weapon& y) { return x.da > y.da; }
 
-// A build's damage and slot: the sort moves these small keys instead of
-// whole records. The comparisons are those of compare, so ties end up
-// exactly where sorting the records would put them.
+// A build's damage as an unsigned number that orders as compare does:
+// more damage, a greater number; both zeros alike; a NaN damage (only from
+// absurd settings) below every other, so that it ranks last.
+static std::uint32_t order(float da) {
+    if (da != da) return 0;
+    if (da == 0) da = 0;
+    std::uint32_t u;
+    std::memcpy(&u, &da, sizeof u);
+    return u >> 31 ? ~u : u | 0x80000000u;
+}
+
+// A build's damage order and slot: the sort moves these small keys instead
+// of whole records. Each comparison gives what compare gives on the records,
+// so ties end up exactly where sorting the records would put them.
 struct key {
-    float da;
+    std::uint32_t v;
     std::uint32_t at;
 };
 
+// The keys of a ranking. Their pages are mapped at start-up, as the result
+// array's are.
+static key ks[nslot];
+static const bool mapped = (prefault(ks, sizeof ks), true);
+
 void rank(int cnt) {
-    static key ks[nslot];
-    static weapon tmp[nslot];
-    for (int s = 0; s < cnt; s++) ks[s] = {comb[s].da, (std::uint32_t)s};
-    // A NaN damage (only from absurd settings) ranks last; every other
-    // comparison is compare's.
-    isort::sort(ks, ks + cnt, [](const key& a, const key& b) {
-        return a.da > b.da || (b.da != b.da && a.da == a.da);
-    });
-    for (int s = 0; s < cnt; s++) tmp[s] = comb[ks[s].at];
-    for (int s = 0; s < cnt; s++) comb[s] = tmp[s];
+    for (int s = 0; s < cnt; s++) ks[s] = {order(comb[s].da), (std::uint32_t)s};
+    isort::sort(ks, ks + cnt, [](const key& a, const key& b) { return a.v > b.v; });
+    // Slot s takes the record from slot ks[s].at: follow each cycle of that
+    // permutation, so every record moves once and no second array is needed.
+    for (int s = 0; s < cnt; s++) {
+        if (ks[s].at == (std::uint32_t)s) continue;
+        weapon first = comb[s];
+        weapon* to = comb + s;
+        int d = s;
+        for (;;) {
+            int from = (int)ks[d].at;
+            ks[d].at = (std::uint32_t)d;
+            if (from == s) break;
+            *to = comb[from];
+            to = comb + from;
+            d = from;
+        }
+        *to = first;
+    }
 }

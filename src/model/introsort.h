@@ -70,17 +70,18 @@ void median(T* r, T* a, T* b, T* c, C& lt) {
 }
 
 // Partition around the pivot at *f; the median step guarantees a stopper
-// on each side, so the scans need no bounds checks.
+// on each side, so the scans need no bounds checks. The pivot stays where
+// it is throughout, so the scans compare with a copy of it.
 template <class T, class C>
 T* partition(T* f, T* l, C& lt) {
     T* mid = f + (l - f) / 2;
     median(f, f + 1, mid, l - 1, lt);
-    T* p = f;
+    const T p = *f;
     f++;
     for (;;) {
-        while (lt(*f, *p)) f++;
+        while (lt(*f, p)) f++;
         l--;
-        while (lt(*p, *l)) l--;
+        while (lt(p, *l)) l--;
         if (!(f < l)) return f;
         using std::swap;
         swap(*f, *l);

@@ -1,5 +1,7 @@
 #include "model.h"
 
+#include "pages.h"
+
 // Item names are GBK bytes; each comment shows the text.
 weapon wp[25] = {
     {"\xce\xde\xbe\xa1", 80, 0, 25, 0},   // 无尽
@@ -40,13 +42,20 @@ float apsd0, apsd1;
 int num, num1, t;
 int i, j, k, m, n;
 
-void reset() {
+// The settings and counters as they are at start-up.
+static void settle() {
     ad0 = 100; apsd0 = 0.8f; apsd1 = 0.625f; armor0 = 100;
     adepb = 55; ademq = 50; adesx = 45;
     num = 1; num1 = 5555; t = 0;
     i = j = k = m = n = 0;
+}
+
+void reset() {
+    settle();
     for (weapon& w : comb) w = weapon{};
 }
 
-// Start-up values before main runs.
-static const bool started = (reset(), true);
+// Start-up values before main runs. The result array already starts empty,
+// as all static storage does; clearing it again would cost a pass over it.
+// Its pages are mapped at once, as every five-item pass touches them all.
+static const bool started = (settle(), prefault(comb, sizeof comb), true);

@@ -17,7 +17,13 @@ struct nm {
     nm() = default;
     nm(const char* s) { set(s, std::strlen(s)); }
     void set(const char* s, size_t len) { n = (unsigned char)len; std::memcpy(b, s, len); }
-    void add(const nm& o) { std::memcpy(b + n, o.b, o.n); n = (unsigned char)(n + o.n); }
+    // An item name (four bytes, or none for the blank) is copied as four
+    // bytes whatever its length: bytes past n are never used.
+    void add(const nm& o) {
+        if (o.n <= 4 && n <= cap - 4) std::memcpy(b + n, o.b, 4);
+        else std::memcpy(b + n, o.b, o.n);
+        n = (unsigned char)(n + o.n);
+    }
     std::string_view sv() const { return {b, n}; }
     bool empty() const { return n == 0; }
     bool operator==(std::string_view s) const { return sv() == s; }

@@ -1,0 +1,65 @@
+#!/bin/bash
+# Whole-process cost of a five-item pass, measured on a built program:
+# instructions (callgrind, start-up included) up to the first page and for
+# the full listing, the full listing's wall time through a pipe against
+# cat of the same bytes, and the peak resident memory.
+# usage: bench/measure.sh PROGRAM [RUNS]     (needs valgrind and /usr/bin/time)
+set -euo pipefail
+prog=$(realpath "$1")
+runs=${2:-21}
+d=$(mktemp -d)
+trap 'rm -rf "$d"' EXIT
+
+printf '0 0 5\n' > "$d/page.in"
+printf '0 0 5 /\n' > "$d/all.in"
+"$prog" < "$d/all.in" > "$d/all.out"
+
+# Instructions of one whole run, start-up included.
+instr() {
+    valgrind --tool=callgrind --callgrind-out-file="$d/cg" "$prog" < "$1" > /dev/null 2> "$d/cg.err"
+    sed -n 's/^totals: *//p' "$d/cg"
+}
+
+# Microseconds since a time taken from $EPOCHREALTIME.
+since() {
+    local b=$EPOCHREALTIME
+    echo $(( 10#${b/./} - 10#${1/./} ))
+}
+
+# Digits in groups of three.
+group() { echo "$1" | sed -e :a -e 's/\([0-9]\)\([0-9]\{3\}\)\($\|,\)/\1,\2\3/;ta'; }
+
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+page=$(instr "$d/page.in")
+all=$(instr "$d/all.in")
+
+# Alternate the two pipelines so that a change of load hits both alike.
+: > "$d/us.prog"
+: > "$d/us.cat"
+for ((r = 0; r < runs; r++)); do
+    a=$EPOCHREALTIME
+    "$prog" < "$d/all.in" | cat > /dev/null
+    since "$a" >> "$d/us.prog"
+    a=$EPOCHREALTIME
+    cat "$d/all.out" | cat > /dev/null
+    since "$a" >> "$d/us.cat"
+done
+up=$(median < "$d/us.prog")
+uc=$(median < "$d/us.cat")
+
+rss=$( { /usr/bin/time -v "$prog" < "$d/all.in" > /dev/null; } 2>&1 | sed -n 's/.*Maximum resident set size (kbytes): *//p')
+
+load=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo '?')
+cpus=$(nproc 2>/dev/null || echo '?')
+echo "| measure (five-item pass) | target | result |"
+echo "|---|---|---|"
+printf '| instructions to the first page | at most 5,000,000 | %s |\n' "$(group "$page")"
+printf '| instructions for the full listing | at most 40,000,000 | %s |\n' "$(group "$all")"
+printf '| wall time, full listing into a pipe, against cat of its %s bytes (median of %d) | at most 1.5 times | %s (%.1f ms / %.1f ms) |\n' \
+    "$(wc -c < "$d/all.out")" "$runs" "$(awk -v a="$up" -v b="$uc" 'BEGIN {printf "%.2f", a / b}')" \
+    "$(awk -v a="$up" 'BEGIN {print a / 1000}')" "$(awk -v b="$uc" 'BEGIN {print b / 1000}')"
+printf '| peak resident memory | at most 5 MiB (5120 KiB) | %s KiB |\n' "$rss"
+echo
+echo "wall time: PROGRAM < in | cat > /dev/null against cat out | cat > /dev/null, alternating"
+echo "load average at the end (1, 5, 15 min): $load on $cpus CPUs"

@@ -1,0 +1,78 @@
+#include "fixed.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "con.h"
+
+// The figures handled here are written backwards from the end of a small
+// buffer and copied out as one block of its full size: every one of them
+// takes at most 11 bytes, and numlen are there at p.
+namespace {
+constexpr int blk = 16;
+
+constexpr char pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The digits of u, ending at q; returns their start.
+char* back(char* q, std::uint32_t u) {
+    while (u >= 100) {
+        q -= 2;
+        std::memcpy(q, pairs + 2 * (u % 100), 2);
+        u /= 100;
+    }
+    if (u >= 10) {
+        q -= 2;
+        std::memcpy(q, pairs + 2 * u, 2);
+    } else {
+        *--q = (char)('0' + u);
+    }
+    return q;
+}
+}  // namespace
+
+// A float's value times 10^prec (prec <= 3) is exact in a double: 24 bits
+// of mantissa times 5^prec (at most 7 bits) fit in 53. Rounding that exact
+// value to an integer, ties to even, is what printf does to the digits it
+// drops; the integer holds every printed digit. Anything else (a double
+// that is no float, a value of a million or more, infinity, another
+// precision) goes through std::to_chars, which rounds alike.
+char* fixed(char* p, double v, int prec) {
+    static const double scale[] = {1, 10, 100, 1000};
+    double a = std::fabs(v);
+    if (prec < 0 || prec > 3 || !(a < 1e6) || (double)(float)v != v)
+        return std::to_chars(p, p + numlen, v, std::chars_format::fixed, prec).ptr;
+
+    double x = a * scale[prec];
+    std::uint32_t u = (std::uint32_t)x;  // x < 10^9: the whole part, and
+    double rest = x - u;                 // what is left, both exact
+    if (rest > 0.5 || (rest == 0.5 && (u & 1))) u++;
+
+    char t[2 * blk];
+    char* const e = t + blk;
+    char* q = e;
+    switch (prec) {  // the decimals: exactly prec digits
+    case 3:
+        *--q = (char)('0' + u % 10);
+        u /= 10;
+        [[fallthrough]];
+    case 2:
+        q -= 2;
+        std::memcpy(q, pairs + 2 * (u % 100), 2);
+        u /= 100;
+        break;
+    case 1:
+        *--q = (char)('0' + u % 10);
+        u /= 10;
+        break;
+    }
+    if (prec) *--q = '.';
+    q = back(q, u);
+    if (std::signbit(v)) *--q = '-';
+    std::memcpy(p, q, blk);
+    return p + (e - q);
+}
