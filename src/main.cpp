@@ -5,6 +5,6 @@
 int main() {
     conopen();
     int r = loop();
-    conclose();
-    return r;
+    int c = conclose();
+    return c ? c : r;
 }

@@ -1,8 +1,9 @@
 #include "con.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
+#include <istream>
 #include <ostream>
 
 #include "fixed.h"
@@ -14,6 +15,7 @@ static std::istream* in;   // where words come from
 static std::ostream* out;  // where bytes go
 static bool fixd;          // floating point in fixed notation from now on
 static bool tty;           // both ends are an interactive console
+static bool live;          // the process's own streams, not ones bound by a caller
 
 static char ob[1 << 16];   // pending output
 static size_t on;          // bytes pending in ob
@@ -63,17 +65,20 @@ void setfixed() { fixd = true; }
 static bool space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // A terminal reports end of input once per Ctrl-D: look at it only once.
+// Once output has failed nothing more is read. A word longer than wordcap
+// keeps wordcap + 1 bytes, and the rest of it is read and dropped.
 bool getword(std::string& w) {
     flush();
     w.clear();
+    if (fault.what || !*out) return false;
     std::streambuf* sb = in->rdbuf();
     int c;
     while ((c = sb->sgetc()) != EOF && space(c)) sb->sbumpc();
     while (c != EOF && !space(c)) {
-        w.push_back((char)c);
+        if (w.size() <= wordcap) w.push_back((char)c);
         c = sb->snextc();
     }
-    if (w.empty() && tty) termeof();
+    if (w.empty() && live && !fault.what) termeof();
     return !w.empty();
 }
 
@@ -93,12 +98,22 @@ void anykey() {
 
 // ===== binding =====
 
+iofault fault;
+
+void failed(const char* what, const std::string& why) {
+    if (fault.what) return;
+    fault.what = what;
+    fault.why = why;
+}
+
 void conbind(std::istream& i, std::ostream& o) {
     in = &i;
     out = &o;
     on = 0;
     fixd = false;
     tty = false;
+    live = false;
+    fault = iofault();
 }
 
 void conopen() {
@@ -107,9 +122,13 @@ void conopen() {
     bool t = termopen(i, o);
     conbind(*i, *o);
     tty = t;
+    live = true;
 }
 
-void conclose() {
+int conclose() {
     flush();
-    termclose();
+    if (live) termclose();
+    if (!fault.what) return 0;
+    std::fprintf(stderr, "kelvora: %s: %s\n", fault.what, fault.why.c_str());
+    return 1;
 }

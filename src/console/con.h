@@ -20,7 +20,11 @@ char* fmtflt(char* p, double v, int prec);
 void setfixed();
 
 // ===== input =====
-// Read the next whitespace-separated word; false at end of input.
+// Read the next whitespace-separated word; false at end of input, after a
+// failed read, or once output has failed. A word is kept up to wordcap
+// bytes; a longer one comes back as wordcap + 1 bytes, the rest dropped,
+// too long to be any answer or name.
+constexpr size_t wordcap = 4096;
 bool getword(std::string& w);
 
 // ===== console commands =====
@@ -32,5 +36,6 @@ void anykey();  // print a press-any-key line and wait for one key
 void conbind(std::istream& in, std::ostream& out);
 // Talk over the process's standard input and output, terminals included.
 void conopen();
-// Flush and give the terminal back as it was found.
-void conclose();
+// Flush and give the terminal back as it was found. The exit status: 1,
+// with the reason on standard error, if a read or write failed; else 0.
+int conclose();

@@ -18,10 +18,12 @@ constexpr long lim = 100000000;
 
 enum got { ok, bad, eof };
 
-// An integer: optional sign, decimal digits, within +-lim.
+// An integer: optional sign, decimal digits, within +-lim. A word cut for
+// its length is none, whatever its digits.
 static got readint(int& v) {
     std::string w;
     if (!getword(w)) return eof;
+    if (w.size() > wordcap) return bad;
     size_t p = (w[0] == '+' || w[0] == '-');
     if (p == w.size()) return bad;
     long x = 0;
@@ -39,6 +41,7 @@ static got readint(int& v) {
 static got readflt(float& v) {
     std::string w;
     if (!getword(w)) return eof;
+    if (w.size() > wordcap) return bad;
     size_t p = (w[0] == '+' || w[0] == '-'), digits = 0;
     bool point = false;
     for (; p < w.size(); p++) {

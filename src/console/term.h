@@ -1,8 +1,20 @@
-// What a real console adds to plain streams: another character encoding,
-// a way to clear the screen and a way to wait for one key. Used only by the
-// console boundary (con.cpp).
+// What the process's own console adds to plain streams: checked reads and
+// writes on its descriptors, another character encoding, a way to clear
+// the screen and a way to wait for one key. One implementation per system
+// (term_posix.cpp, term_win.cpp); used only by the console boundary.
 #pragma once
 #include <iosfwd>
+#include <string>
+
+// The first read or write on the process's streams that failed: what
+// failed ("read error" or "write error") and the system's reason. From
+// then on output is dropped and input reads as ended.
+struct iofault {
+    const char* what = nullptr;
+    std::string why;
+};
+extern iofault fault;
+void failed(const char* what, const std::string& why);  // the first one stays
 
 // Set up the process's standard streams. in and out get the streams to use
 // (converting to and from GBK where the console speaks another encoding);
@@ -11,5 +23,5 @@
 bool termopen(std::istream*& in, std::ostream*& out);
 void termclear();     // clear the console; its output is flushed first
 void termkey();       // press-any-key line and one key, flushed first
-void termeof();       // end of input typed at the console
-void termclose();     // give the console back as it was
+void termeof();       // end of input at a question: end the line on a console
+void termclose();     // give the console back as it was; flush what is held

@@ -1,0 +1,362 @@
+// The console on POSIX systems: standard input and output as file
+// descriptors, read and written with every error checked; a terminal in
+// another encoding than GBK converted to and from; the screen cleared with
+// VT100 escapes; a key awaited in the terminal's non-canonical mode, with
+// the terminal restored whatever signal comes.
+#include "term.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <istream>
+#include <ostream>
+#include <poll.h>
+#include <streambuf>
+#include <termios.h>
+#include <unistd.h>
+
+#include "conv.h"
+#include "text.h"
+
+// ===== descriptors =====
+
+// Wait until fd can be read (POLLIN) or written (POLLOUT): a descriptor
+// in non-blocking mode says EAGAIN instead of waiting itself.
+static void await(int fd, short ev) {
+    struct pollfd p = {fd, ev, 0};
+    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
+// Write all of p[0..n) to fd; false, with the fault recorded, if it fails.
+static bool writeall(int fd, const char* p, size_t n) {
+    while (n) {
+        ssize_t r = write(fd, p, n);
+        if (r > 0) {
+            p += r;
+            n -= (size_t)r;
+        } else if (r < 0 && errno == EINTR) {
+        } else if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            await(fd, POLLOUT);
+        } else {
+            failed("write error", std::strerror(r < 0 ? errno : EIO));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Read what fd has, up to n bytes: the count, 0 at end of input, -1 after
+// an error (recorded).
+static ssize_t readsome(int fd, char* p, size_t n) {
+    for (;;) {
+        ssize_t r = read(fd, p, n);
+        if (r >= 0) return r;
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            await(fd, POLLIN);
+            continue;
+        }
+        failed("read error", std::strerror(errno));
+        return -1;
+    }
+}
+
+// ===== streams =====
+
+// Bytes to standard output, converted where the console wants another
+// encoding. The boundary above buffers, so blocks pass straight through.
+class outbuf : public std::streambuf {
+public:
+    conv* cv = nullptr;  // GBK to the console's encoding, or none
+    int bad = 0;         // the error of a descriptor that was closed at start
+
+    // Write s[0..n) out; false once anything has failed.
+    bool send(const char* s, size_t n) {
+        if (fault.what) return false;
+        if (bad) {
+            failed("write error", std::strerror(bad));
+            return false;
+        }
+        if (!cv) return writeall(STDOUT_FILENO, s, n);
+        tmp.clear();
+        cv->put(s, n, tmp);
+        return writeall(STDOUT_FILENO, tmp.data(), tmp.size());
+    }
+    // Whatever is held: an incomplete character goes out as '?'.
+    void close() {
+        if (!cv || fault.what) return;
+        tmp.clear();
+        cv->end(tmp);
+        writeall(STDOUT_FILENO, tmp.data(), tmp.size());
+    }
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        return send(s, (size_t)n) ? n : 0;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        char ch = (char)c;
+        return send(&ch, 1) ? c : traits_type::eof();
+    }
+
+private:
+    std::string tmp;
+};
+
+// Bytes from standard input, converted to GBK where the console types
+// another encoding. End of input, or an error, is final.
+class inbuf : public std::streambuf {
+public:
+    conv* cv = nullptr;  // the console's encoding to GBK, or none
+    int bad = 0;         // the error of a descriptor that was closed at start
+
+protected:
+    int_type underflow() override {
+        while (gptr() == egptr()) {
+            if (ended) return traits_type::eof();
+            ssize_t r;
+            if (bad) {
+                failed("read error", std::strerror(bad));
+                r = -1;
+            } else {
+                r = readsome(STDIN_FILENO, raw, sizeof raw);
+            }
+            if (r < 0) {
+                ended = true;
+                return traits_type::eof();
+            }
+            if (!cv) {
+                if (r == 0) ended = true;
+                setg(raw, raw, raw + r);
+                continue;
+            }
+            cooked.clear();
+            if (r == 0) {
+                ended = true;
+                cv->end(cooked);
+            } else {
+                cv->put(raw, (size_t)r, cooked);
+            }
+            setg(cooked.data(), cooked.data(), cooked.data() + cooked.size());
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    char raw[1 << 16];
+    std::string cooked;
+    bool ended = false;
+};
+
+static outbuf ob;
+static inbuf ib;
+static conv ocv, icv;
+
+// ===== terminal modes and signals =====
+// While a key is awaited the terminal is in non-canonical mode without
+// echo. Any signal that would end the process first gives the terminal
+// back; a stop gives it back for the shell, and the continue takes it again.
+
+static struct termios saved;           // the terminal as the wait found it
+static struct termios keymode;         // the terminal while waiting
+static volatile sig_atomic_t inkey;    // waiting for a key
+static volatile sig_atomic_t moded;    // keymode is in force
+
+static void leave() {
+    if (moded) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    moded = 0;
+}
+
+static void enter() { moded = tcsetattr(STDIN_FILENO, TCSANOW, &keymode) == 0; }
+
+static void onsignal(int sig);
+
+// The signals whose handlers the wait replaces, and what they were.
+static struct sigaction prev[NSIG];
+static bool hooked[NSIG];
+
+// Take sig, unless it is ignored (nohup, trap '' INT) or handled already.
+static void hook(int sig) {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = onsignal;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    if (sigaction(sig, nullptr, &prev[sig]) != 0 || prev[sig].sa_handler != SIG_DFL) return;
+    hooked[sig] = sigaction(sig, &sa, nullptr) == 0;
+}
+
+static void unhook() {
+    for (int s = 1; s < NSIG; s++)
+        if (hooked[s]) {
+            sigaction(s, &prev[s], nullptr);
+            hooked[s] = false;
+        }
+}
+
+// Signals that neither end nor stop the process by default, or that
+// cannot be caught.
+static bool harmless(int s) {
+    return s == SIGKILL || s == SIGSTOP || s == SIGCHLD || s == SIGURG || s == SIGWINCH ||
+           s == SIGTTIN || s == SIGTTOU || s == SIGCONT || s == SIGTSTP;
+}
+
+static void hookall() {
+    for (int s = 1; s < NSIG; s++)
+        if (!harmless(s)) hook(s);
+    hook(SIGTSTP);
+    hook(SIGCONT);
+}
+
+// Take sig's default action now, with the signal let through.
+static void bydefault(int sig) {
+    signal(sig, SIG_DFL);
+    sigset_t m;
+    sigemptyset(&m);
+    sigaddset(&m, sig);
+    sigprocmask(SIG_UNBLOCK, &m, nullptr);
+    raise(sig);
+}
+
+static void onsignal(int sig) {
+    int e = errno;
+    if (sig == SIGCONT) {
+        if (inkey && !moded) enter();
+    } else if (sig == SIGTSTP) {
+        leave();
+        bydefault(SIGTSTP);  // stopped here until continued
+        struct sigaction sa;
+        std::memset(&sa, 0, sizeof sa);
+        sa.sa_handler = onsignal;
+        sa.sa_flags = SA_RESTART;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGTSTP, &sa, nullptr);
+        if (inkey && !moded) enter();
+    } else {
+        leave();
+        bydefault(sig);
+    }
+    errno = e;
+}
+
+// ===== key wait =====
+
+enum class keyenc { single, utf8, gbk };
+static keyenc kenc = keyenc::single;  // how many bytes a typed character takes
+
+// One byte of a key. ms < 0 waits as long as it takes; otherwise only
+// that long for the rest of a key that has begun. 1 for a byte, 0 for
+// none, -1 on an error (recorded).
+static int keybyte(unsigned char& c, int ms) {
+    if (ms >= 0) {
+        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+        int r;
+        while ((r = poll(&p, 1, ms)) < 0 && errno == EINTR) {
+        }
+        if (r <= 0) return 0;
+    }
+    ssize_t r = readsome(STDIN_FILENO, (char*)&c, 1);
+    return r < 0 ? -1 : (int)r;
+}
+
+// Read exactly one key: a character, or a whole escape sequence. Whatever
+// was typed after it stays in the terminal for the next question.
+static void onekey() {
+    const int more = 50;  // ms for the rest of a key's bytes
+    unsigned char c, d;
+    if (keybyte(c, -1) <= 0) return;
+    if (c == 0x1b) {
+        if (keybyte(d, more) <= 0) return;  // Escape alone
+        if (d == '[') {                     // CSI: parameters, then a final byte
+            for (int k = 0; k < 32; k++)
+                if (keybyte(d, more) <= 0 || (d >= 0x40 && d <= 0x7e)) return;
+        } else if (d == 'O') {              // SS3 and one byte
+            keybyte(d, more);
+        }
+        return;
+    }
+    int rest = 0;
+    if (kenc == keyenc::utf8) rest = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
+    if (kenc == keyenc::gbk && c >= 0x81 && c <= 0xfe) {
+        if (keybyte(d, more) <= 0) return;
+        if (d >= '0' && d <= '9') rest = 2;  // GB18030's four-byte form
+    }
+    while (rest-- > 0)
+        if (keybyte(d, more) <= 0) return;
+}
+
+static void waitkey() {
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+    keymode = saved;
+    keymode.c_lflag &= ~(tcflag_t)(ICANON | ECHO | IEXTEN);
+    keymode.c_iflag &= ~(tcflag_t)IXON;
+    keymode.c_cc[VMIN] = 1;
+    keymode.c_cc[VTIME] = 0;
+    inkey = 1;
+    hookall();
+    enter();
+    onekey();
+    inkey = 0;
+    leave();
+    unhook();
+}
+
+// ===== the console =====
+
+static bool conin, conout;  // standard input / output is a terminal
+static bool dumb;           // the terminal takes no escape sequences
+
+// A descriptor closed at start: its slot is filled, so that nothing opened
+// later lands there, and its error is kept for its first use.
+static int keepslot(int fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) return 0;
+    int r = open("/dev/null", O_RDWR);
+    if (r >= 0 && r != fd) close(r);
+    return EBADF;
+}
+
+bool termopen(std::istream*& in, std::ostream*& out) {
+    ib.bad = keepslot(STDIN_FILENO);
+    ob.bad = keepslot(STDOUT_FILENO);
+    keepslot(STDERR_FILENO);
+    conin = !ib.bad && isatty(STDIN_FILENO);
+    conout = !ob.bad && isatty(STDOUT_FILENO);
+    const char* term = std::getenv("TERM");
+    dumb = !term || !*term || !std::strcmp(term, "dumb");
+    if (conin || conout) {
+        std::string cs = localecodeset();
+        if (cs.empty()) kenc = keyenc::gbk;
+        else if (cs == "UTF-8") kenc = keyenc::utf8;
+        if (!cs.empty() && conout && ocv.open(cs.c_str(), "GBK")) ob.cv = &ocv;
+        if (!cs.empty() && conin && icv.open("GBK", cs.c_str())) ib.cv = &icv;
+    }
+    static std::istream is(&ib);
+    static std::ostream os(&ob);
+    in = &is;
+    out = &os;
+    return conin && conout;
+}
+
+void termclear() {
+    static const char home[] = "\x1b[H\x1b[2J";
+    if (!dumb) ob.send(home, sizeof home - 1);
+}
+
+void termkey() {
+    if (!ob.send(txt::anykey.data(), txt::anykey.size()) || !ob.send(" ", 1)) return;
+    waitkey();
+    ob.send("\n", 1);
+}
+
+void termeof() {
+    if (conout) ob.send("\n", 1);
+}
+
+void termclose() {
+    leave();
+    ob.close();
+}
