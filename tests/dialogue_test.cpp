@@ -64,3 +64,20 @@ TEST(Dialogue, PagingOffsetStopsPastLastSlot) {
     for (int p = 1; p < pages; p++) want += page;
     EXPECT_TRUE(got == want);
 }
+
+// A word is kept up to a fixed length: one that fits reads as ever, a
+// longer one is no number, however many of its digits are leading zeros.
+TEST(Dialogue, LongWordsAreNoNumbers) {
+    struct Row {
+        size_t zeros;  // leading zeros of the answer 2 to the size question
+        int asked;     // times the size question is printed
+    };
+    const Row rows[] = {{wordcap - 1, 1}, {wordcap, 2}, {10000, 2}};
+    for (const Row& r : rows) {
+        const std::string out = talk("0 0 " + std::string(r.zeros, '0') + "2 3\n");
+        int asked = 0;
+        for (size_t p = out.find(txt::size); p != std::string::npos; p = out.find(txt::size, p + 1)) asked++;
+        EXPECT_EQ(asked, r.asked) << r.zeros << " zeros";
+        EXPECT_EQ(num, r.asked == 1 ? 2 : 3) << r.zeros << " zeros";
+    }
+}

@@ -1,15 +1,27 @@
 #!/bin/bash
-# Drive the program in a real terminal (tmux, UTF-8 locale) as a person
-# would: Chinese must read as Chinese, typed Chinese must filter, "cls"
-# must clear, the key wait must take one key and give the terminal back.
-# usage: tty.sh PROGRAM
+# Drive the program in a real terminal (tmux) as a person would: Chinese
+# must read as Chinese whatever the locale says, typed Chinese must filter,
+# "cls" must clear where the terminal can, the key wait must take one key
+# and give the terminal back whatever happens to the program.
+# usage: tty.sh PROGRAM NONBLOCK
 set -u
 prog=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+nb=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 sock=kvtty$$
+tmp=$(mktemp -d) || exit 1
 tm() { tmux -L "$sock" "$@"; }
-trap 'tm kill-server 2>/dev/null' EXIT
+trap 'tm kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; echo "--- screen:"; tm capture-pane -p -t kv; exit 1; }
 
+# A new terminal running SHELL with the environment given, the rest of
+# the environment empty.
+session() {
+    local shell=$1
+    shift
+    tm kill-session -t kv 2>/dev/null
+    tm -f /dev/null new-session -d -s kv -x 200 -y 60 "env -i PATH=$PATH $* $shell" || exit 1
+    tm send-keys -t kv "PS1='$ '" Enter
+}
 # Wait until the screen shows a line matching the pattern.
 waitfor() {
     for _ in $(seq 100); do
@@ -20,11 +32,24 @@ waitfor() {
 }
 # The first non-empty line on the screen.
 top() { tm capture-pane -p -t kv | grep -m1 -v '^$'; }
+# Type a command line at the shell, on a cleared screen.
+run() { tm send-keys -t kv "clear; $*" Enter; }
+# The terminal's settings now, as the shell in the pane sees them.
+settings() {
+    rm -f "$tmp/stty"
+    tm send-keys -t kv "stty -g > $tmp/stty" Enter
+    for _ in $(seq 100); do [ -s "$tmp/stty" ] && break; sleep 0.05; done
+    cat "$tmp/stty"
+}
+banner='^Tavrin论坛：Morvu 小程序《Kelvora》$'
+question='基础的攻击力,攻速,攻速收益,敌方护甲\(0不变\)：'
 
-tm -f /dev/null new-session -d -s kv -x 200 -y 60 "env -i PATH=$PATH LANG=C.UTF-8 TERM=xterm bash --norc --noprofile" || exit 1
-tm send-keys -t kv "PS1='$ '; stty -g > /tmp/$sock.before; $prog" Enter
-waitfor '^Tavrin论坛：Morvu 小程序《Kelvora》$'
-waitfor '基础的攻击力,攻速,攻速收益,敌方护甲\(0不变\)：$'
+# ===== the dialogue in a UTF-8 locale =====
+session "bash --norc --noprofile" LANG=C.UTF-8 TERM=xterm
+before=$(settings)
+run "$prog"
+waitfor "$banner"
+waitfor "$question\$"
 
 tm send-keys -t kv '0 0 2' Enter
 waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
@@ -41,25 +66,106 @@ top | grep -q "^基础攻击力：" || fail "the full list did not start on a cl
 
 # One key ends the wait and is not taken as an answer: 9 would make it 90.
 tm send-keys -t kv '9'
-waitfor '基础的攻击力.*：$'
+waitfor "$question\$"
 [ "$(top)" = "Tavrin论坛：Morvu 小程序《Kelvora》" ] || fail "the screen was not cleared after the key"
 tm send-keys -t kv '0 0 1' Enter
 waitfor '输入组合数\(1-5\)：基础攻击力：100 '
+
+# Typed ahead at the wait: the first key ends it, the rest answers the
+# next questions.
+tm send-keys -t kv '/' Enter
+waitfor '请按任意键继续'
+tm send-keys -t kv 'x0 0 3' Enter
+waitfor '^组合 {8}'
 
 # Ctrl-C at the wait ends the program and leaves the terminal as it was.
 tm send-keys -t kv '/' Enter
 waitfor '请按任意键继续'
 tm send-keys -t kv C-c
 waitfor '^\$ ?$'
-tm send-keys -t kv "echo \"exit=\$?\"; stty -g > /tmp/$sock.after" Enter
+tm send-keys -t kv 'echo "exit=$?"' Enter
 waitfor '^exit=130$'
-for _ in $(seq 50); do [ -s /tmp/$sock.after ] && break; sleep 0.05; done
-cmp -s /tmp/$sock.before /tmp/$sock.after || fail "terminal settings changed: $(cat /tmp/$sock.before) -> $(cat /tmp/$sock.after)"
-rm -f /tmp/$sock.before /tmp/$sock.after
+[ "$(settings)" = "$before" ] || fail "terminal settings changed after Ctrl-C"
 
 # Ctrl-D at a question ends with status 0, the shell prompt on a line of its own.
-tm send-keys -t kv "clear; $prog; echo \"exit=\$?\"" Enter
-waitfor '基础的攻击力.*：$'
+run "$prog; echo \"exit=\$?\""
+waitfor "$question\$"
 tm send-keys -t kv C-d
 waitfor '^exit=0$'
+
+# So does the end of a file when only the output is a terminal.
+run "$prog < /dev/null; echo \"exit=\$?\""
+waitfor '^exit=0$'
+
+# Standard input in non-blocking mode: wait for what is typed.
+run "$nb 0 $prog; echo \"exit=\$?\""
+waitfor "$question\$"
+sleep 0.3
+tm send-keys -t kv '0 0 1' Enter
+waitfor '^无尽 +180 .*NO：1$'
+tm send-keys -t kv C-d
+waitfor '^exit=0$'
+
+# ===== locales =====
+# A UTF-8 locale that isn't installed, or none at all: a terminal of today
+# speaks UTF-8 either way.
+for env in LANG=en_US.UTF-8 LANG=C "LANG= LC_ALL="; do
+    session "bash --norc --noprofile" "$env" TERM=xterm
+    run "$prog"
+    waitfor "$banner"
+    tm send-keys -t kv '0 0 2 无尽' Enter
+    waitfor '^筛选:无尽$'
+    tm send-keys -t kv C-d
+    waitfor '^\$ ?$'
+done
+
+# A broken character typed on a terminal that erases by bytes: Backspace
+# over 饮 leaves two of its three bytes. They become '?', and the space and
+# digits after them still count: 0 keeps the on-hit values, 2 is the size.
+session "bash --norc --noprofile" LANG=C.UTF-8 TERM=xterm
+tm send-keys -t kv 'stty -iutf8' Enter
+run "$prog"
+waitfor "$question\$"
+tm send-keys -t kv '0 饮' BSpace ' 0 2' Enter
+waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
+tm send-keys -t kv C-d
+waitfor '^\$ ?$'
+
+# ===== signals at the key wait =====
+# Under a shell that leaves the terminal as the program left it (dash): a
+# stop gives the terminal back, and after fg one key still ends the wait.
+session "dash -i" LANG=C.UTF-8 TERM=xterm
+before=$(settings)
+run "$prog"
+waitfor "$question\$"
+tm send-keys -t kv '0 0 1 /' Enter
+waitfor '请按任意键继续'
+tm send-keys -t kv C-z
+waitfor '^\$ ?$'
+[ "$(settings)" = "$before" ] || fail "terminal settings changed by a stop at the wait"
+tm send-keys -t kv fg Enter
+waitfor "^$prog\$"
+sleep 0.3
+tm send-keys -t kv 'q'
+waitfor "$question\$"
+
+# A signal sent from elsewhere ends the program with the terminal restored.
+tm send-keys -t kv '0 0 1 /' Enter
+waitfor '请按任意键继续'
+pkill -USR1 -f "^$prog\$" || fail "no program to signal"
+waitfor '^\$ ?$'
+tm send-keys -t kv 'echo "exit=$?"' Enter
+waitfor '^exit=138$'
+[ "$(settings)" = "$before" ] || fail "terminal settings changed by SIGUSR1 at the wait"
+
+# ===== a dumb terminal =====
+# No escape sequences: the filter's list follows on the screen uncleared.
+session "bash --norc --noprofile" LANG=C.UTF-8 TERM=dumb
+run "$prog"
+waitfor "$question\$"
+tm send-keys -t kv '0 0 2 无尽' Enter
+waitfor '筛选:无尽$'
+waitfor '无尽鞋子 .*NO：93$'
+tm capture-pane -p -t kv | grep -q -E "$banner" || fail "the screen was cleared on a dumb terminal"
+
 echo "terminal dialogue ok"
