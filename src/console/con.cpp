@@ -116,10 +116,12 @@ void conbind(std::istream& i, std::ostream& o) {
     fault = iofault();
 }
 
-void conopen() {
+int conenc(const char* name) { return termenc(name); }
+
+void conopen(const char* enc) {
     std::istream* i;
     std::ostream* o;
-    bool t = termopen(i, o);
+    bool t = termopen(i, o, enc);
     conbind(*i, *o);
     tty = t;
     live = true;

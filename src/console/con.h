@@ -34,8 +34,13 @@ void anykey();  // print a press-any-key line and wait for one key
 // ===== binding =====
 // Talk over plain streams, as over a pipe: no clearing, no key waits, raw bytes.
 void conbind(std::istream& in, std::ostream& out);
-// Talk over the process's standard input and output, terminals included.
-void conopen();
+// Whether the process's streams can speak the encoding named: 0 yes;
+// 1 no such encoding; 2 not one the dialogue can go through.
+int conenc(const char* name);
+// Talk over the process's standard input and output, terminals included,
+// in the encoding named: null for a terminal's by the locale, and GBK on
+// pipes and files.
+void conopen(const char* enc = nullptr);
 // Flush and give the terminal back as it was found. The exit status: 1,
 // with the reason on standard error, if a read or write failed; else 0.
 int conclose();

@@ -105,6 +105,8 @@ bool gbkname(const std::string& cs) {
     return n == "GBK" || n == "GB2312" || n == "GB18030" || n == "CP936" || n == "EUCCN";
 }
 
+bool utf8name(const std::string& cs) { return norm(cs) == "UTF8"; }
+
 // True when iconv converts between GBK and cs both ways.
 static bool known(const std::string& cs) {
     iconv_t a = openx(cs.c_str(), "GBK");
@@ -114,6 +116,44 @@ static bool known(const std::string& cs) {
     if (b == none) return false;
     iconv_close(b);
     return true;
+}
+
+// Convert s whole from one encoding to another; false if iconv fails on it.
+static bool whole(iconv_t cd, const std::string& s, std::string& out) {
+    char b[1024];
+    char* in = const_cast<char*>(s.data());
+    size_t inl = s.size();
+    char* o = b;
+    size_t ol = sizeof b;
+    if (iconv(cd, &in, &inl, &o, &ol) == (size_t)-1) return false;
+    if (iconv(cd, nullptr, nullptr, &o, &ol) == (size_t)-1) return false;
+    out.assign(b, (size_t)(o - b));
+    return true;
+}
+
+int encname(const char* name) {
+    std::string cs = name;
+    if (gbkname(cs)) return 0;
+    if (!known(cs)) return 1;
+    // ASCII must stay ASCII, byte for byte, both ways: the dialogue's
+    // digits, commands and separators pass through as they are.
+    std::string ascii = "\t\n\r";
+    for (char c = ' '; c <= '~'; c++) ascii += c;
+    iconv_t to = openx(cs.c_str(), "GBK"), from = openx("GBK", cs.c_str());
+    std::string a, b;
+    bool ok = whole(to, ascii, a) && a == ascii && whole(from, ascii, b) && b == ascii;
+    // No shift state: each character the encoding has stands on its own,
+    // with no escape or shift byte before it or after the text.
+    iconv(to, nullptr, nullptr, nullptr, nullptr);
+    for (const char* zh : {"\xce\xde", "\xa1\xb6", "\xa3\xba", "\xa4\xa2", "\xa7\xa1", "\xa8\xa6"}) {
+        std::string c;
+        if (!ok) break;
+        if (!whole(to, zh, c)) continue;  // not in the encoding: it becomes '?'
+        ok = c.find_first_of("\x1b\x0e\x0f") == std::string::npos;
+    }
+    iconv_close(to);
+    iconv_close(from);
+    return ok ? 0 : 2;
 }
 
 std::string localecodeset() {
@@ -137,7 +177,7 @@ std::string localecodeset() {
         if (!dot) return "UTF-8";
         cs.assign(dot + 1, std::strcspn(dot + 1, "@"));
     }
-    if (norm(cs) == "UTF8") return "UTF-8";
+    if (utf8name(cs)) return "UTF-8";
     if (gbkname(cs)) return "";
     if (!known(cs)) return "UTF-8";
     return cs;

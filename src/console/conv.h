@@ -37,6 +37,12 @@ private:
 // where that locale is installed.
 std::string localecodeset();
 
+// Whether the console can speak the encoding named: 0 yes; 1 iconv knows
+// no such encoding; 2 it isn't one the dialogue can go through, as it
+// changes ASCII (UTF-16, UTF-32, EBCDIC) or keeps a shift state (ISO-2022).
+int encname(const char* name);
+
 // True for the names of encodings whose bytes the program's own are:
 // GBK and the encodings that include it or that it includes.
 bool gbkname(const std::string& cs);
+bool utf8name(const std::string& cs);

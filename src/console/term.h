@@ -16,11 +16,14 @@ struct iofault {
 extern iofault fault;
 void failed(const char* what, const std::string& why);  // the first one stays
 
+// Whether the streams can speak the encoding named: 0 yes; 1 unknown
+// here; 2 known but not one the dialogue can go through.
+int termenc(const char* name);
 // Set up the process's standard streams. in and out get the streams to use
-// (converting to and from GBK where the console speaks another encoding);
-// the result tells whether both ends are an interactive console, where
-// clearing and key waits make sense.
-bool termopen(std::istream*& in, std::ostream*& out);
+// (converting to and from GBK where they speak another encoding: enc, or
+// without it a terminal's by the locale); the result tells whether both
+// ends are an interactive console, where clearing and key waits make sense.
+bool termopen(std::istream*& in, std::ostream*& out, const char* enc);
 void termclear();     // clear the console; its output is flushed first
 void termkey();       // press-any-key line and one key, flushed first
 void termeof();       // end of input at a question: end the line on a console

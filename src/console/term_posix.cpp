@@ -319,7 +319,9 @@ static int keepslot(int fd) {
     return EBADF;
 }
 
-bool termopen(std::istream*& in, std::ostream*& out) {
+int termenc(const char* name) { return encname(name); }
+
+bool termopen(std::istream*& in, std::ostream*& out, const char* enc) {
     ib.bad = keepslot(STDIN_FILENO);
     ob.bad = keepslot(STDOUT_FILENO);
     keepslot(STDERR_FILENO);
@@ -327,12 +329,14 @@ bool termopen(std::istream*& in, std::ostream*& out) {
     conout = !ob.bad && isatty(STDOUT_FILENO);
     const char* term = std::getenv("TERM");
     dumb = !term || !*term || !std::strcmp(term, "dumb");
-    if (conin || conout) {
-        std::string cs = localecodeset();
+    // The encoding named applies to pipes and files too; the locale's
+    // only to terminals, pipes and files carrying GBK.
+    if (enc || conin || conout) {
+        std::string cs = enc ? (gbkname(enc) ? "" : enc) : localecodeset();
         if (cs.empty()) kenc = keyenc::gbk;
-        else if (cs == "UTF-8") kenc = keyenc::utf8;
-        if (!cs.empty() && conout && ocv.open(cs.c_str(), "GBK")) ob.cv = &ocv;
-        if (!cs.empty() && conin && icv.open("GBK", cs.c_str())) ib.cv = &icv;
+        else if (utf8name(cs)) kenc = keyenc::utf8;
+        if (!cs.empty() && (enc || conout) && ocv.open(cs.c_str(), "GBK")) ob.cv = &ocv;
+        if (!cs.empty() && (enc || conin) && icv.open("GBK", cs.c_str())) ib.cv = &icv;
     }
     static std::istream is(&ib);
     static std::ostream os(&ob);

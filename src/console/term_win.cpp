@@ -1,11 +1,13 @@
 // The console on Windows. The console itself takes and gives UTF-16
 // whatever its code page, so converting from and to code page 936 at the
 // boundary makes Chinese readable on any of them. Redirected streams carry
-// the GBK bytes as they are. Clearing and key waits are the command
+// the GBK bytes as they are, or in the code page that --encoding names.
+// Clearing and key waits are the command
 // interpreter's own "cls" and "pause". Every read and write is checked.
 #include "term.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <streambuf>
@@ -32,6 +34,83 @@ static bool isconsole(HANDLE h) {
     return valid(h) && GetConsoleMode(h, &mode);
 }
 
+// ===== code pages =====
+// Redirected streams in another encoding go through UTF-16: from code page
+// 936 to the named one on the way out, and back on the way in.
+
+static UINT cp;  // the code page of redirected streams; 0 for GBK as it is
+
+// Bytes at the end of s[0..n) that begin a character not complete yet, in
+// code page c (GBK is 936).
+static size_t partial(UINT c, const char* s, size_t n) {
+    if (c == CP_UTF8) {
+        for (size_t k = 1; k <= 3 && k <= n; k++) {
+            unsigned char b = (unsigned char)s[n - k];
+            if ((b & 0xc0) == 0x80) continue;
+            size_t len = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 1;
+            return len > k ? k : 0;
+        }
+        return 0;
+    }
+    size_t at = 0;
+    while (at < n) at += IsDBCSLeadByteEx(c, (BYTE)s[at]) ? 2 : 1;
+    return at > n ? 1 : 0;
+}
+
+// Convert s[0..n) from code page from to code page to; what to lacks
+// becomes '?'.
+static std::string recode(UINT from, UINT to, const char* s, size_t n) {
+    std::string r;
+    if (!n) return r;
+    int wn = MultiByteToWideChar(from, 0, s, (int)n, nullptr, 0);
+    std::wstring w((size_t)wn, L'\0');
+    MultiByteToWideChar(from, 0, s, (int)n, &w[0], wn);
+    const char* q = to == CP_UTF8 ? nullptr : "?";
+    int bn = WideCharToMultiByte(to, 0, w.data(), wn, nullptr, 0, q, nullptr);
+    r.resize((size_t)bn);
+    WideCharToMultiByte(to, 0, w.data(), wn, &r[0], bn, q, nullptr);
+    return r;
+}
+
+// Upper case, without '-' and '_'.
+static std::string norm(const char* s) {
+    std::string r;
+    for (; *s; s++)
+        if (*s != '-' && *s != '_') r += (*s >= 'a' && *s <= 'z') ? (char)(*s - 'a' + 'A') : *s;
+    return r;
+}
+
+// The code page an encoding name stands for: 0 for GBK as it is, -1 for
+// an encoding the dialogue can't go through, -2 for an unknown name.
+static long pagefor(const char* name) {
+    std::string n = norm(name);
+    if (n == "GBK" || n == "CP936" || n == "GB2312" || n == "GB18030" || n == "EUCCN") return 0;
+    if (n == "UTF8") return CP_UTF8;
+    if (n == "BIG5" || n == "CP950") return 950;
+    if (n == "ISO88591" || n == "LATIN1") return 28591;
+    if (n.rfind("UTF16", 0) == 0 || n.rfind("UTF32", 0) == 0 || n.rfind("UCS", 0) == 0 ||
+        n.rfind("ISO2022", 0) == 0 || n == "UTF7")
+        return -1;
+    const char* digits = nullptr;
+    if (n.rfind("CP", 0) == 0) digits = n.c_str() + 2;
+    if (n.rfind("WINDOWS", 0) == 0) digits = n.c_str() + 7;
+    if (!digits || !*digits || std::strspn(digits, "0123456789") != std::strlen(digits)) return -2;
+    long c = std::strtol(digits, nullptr, 10);
+    if (c <= 0 || c > 65535 || !IsValidCodePage((UINT)c)) return -2;
+    // ASCII must come through each way as it is.
+    std::string ascii;
+    for (char a = ' '; a <= '~'; a++) ascii += a;
+    ascii += "\t\r\n";
+    if (recode(936, (UINT)c, ascii.data(), ascii.size()) != ascii || recode((UINT)c, 936, ascii.data(), ascii.size()) != ascii)
+        return -1;
+    return c;
+}
+
+int termenc(const char* name) {
+    long c = pagefor(name);
+    return c == -2 ? 1 : c == -1 ? 2 : 0;
+}
+
 // ===== streams =====
 
 // Bytes to standard output: to a console as UTF-16 from code page 936,
@@ -47,7 +126,18 @@ public:
             failed("write error", syserr(ERROR_INVALID_HANDLE));
             return false;
         }
-        return console ? wide(s, n) : bytes(s, n);
+        if (console) return wide(s, n);
+        if (!cp) return bytes(s, n);
+        held.append(s, n);
+        size_t keep = partial(936, held.data(), held.size());
+        std::string r = recode(936, cp, held.data(), held.size() - keep);
+        held.erase(0, held.size() - keep);
+        return bytes(r.data(), r.size());
+    }
+    // Whatever is held: an incomplete character goes out as '?'.
+    void close() {
+        if (!held.empty() && !console && !fault.what) bytes("?", 1);
+        held.clear();
     }
 
 protected:
@@ -110,7 +200,8 @@ private:
         return true;
     }
 
-    char lead = 0;  // first byte of a character whose second is still to come
+    char lead = 0;     // first byte of a character whose second is still to come
+    std::string held;  // the same, on the way to another code page
 };
 
 // Bytes from standard input: typed at a console as UTF-16 and converted to
@@ -154,7 +245,16 @@ protected:
                     continue;
                 }
                 if (got == 0) ended = true;
-                setg(buf, buf, buf + got);
+                if (!cp) {
+                    setg(buf, buf, buf + got);
+                    continue;
+                }
+                held.append(buf, got);
+                size_t keep = got ? partial(cp, held.data(), held.size()) : 0;
+                cooked = recode(cp, 936, held.data(), held.size() - keep);
+                if (!got && !held.empty() && cooked.empty()) cooked = "?";
+                held.erase(0, held.size() - keep);
+                setg(&cooked[0], &cooked[0], &cooked[0] + cooked.size());
             }
         }
         return traits_type::to_int_type(*gptr());
@@ -163,6 +263,8 @@ protected:
 private:
     char buf[1 << 16];
     bool ended = false;
+    std::string held;    // the start of a character still to come, in cp
+    std::string cooked;  // converted to GBK
 };
 
 static outbuf ob;
@@ -170,7 +272,8 @@ static inbuf ib;
 
 // ===== the console =====
 
-bool termopen(std::istream*& in, std::ostream*& out) {
+bool termopen(std::istream*& in, std::ostream*& out, const char* enc) {
+    cp = enc ? (UINT)pagefor(enc) : 0;
     ib.h = GetStdHandle(STD_INPUT_HANDLE);
     ob.h = GetStdHandle(STD_OUTPUT_HANDLE);
     ib.console = isconsole(ib.h);
@@ -186,4 +289,4 @@ bool termopen(std::istream*& in, std::ostream*& out) {
 void termclear() { std::system("cls"); }
 void termkey() { std::system("pause"); }
 void termeof() {}
-void termclose() {}
+void termclose() { ob.close(); }
