@@ -122,7 +122,8 @@ done
 # A broken character typed on a terminal that erases by bytes: Backspace
 # over 饮 leaves two of its three bytes. They become '?', and the space and
 # digits after them still count: 0 keeps the on-hit values, 2 is the size.
-session "bash --norc --noprofile" LANG=C.UTF-8 TERM=xterm
+# (A dumb terminal, so that the terminal's own line input is used.)
+session "bash --norc --noprofile" LANG=C.UTF-8 TERM=dumb
 tm send-keys -t kv 'stty -iutf8' Enter
 run "$prog"
 waitfor "$question\$"

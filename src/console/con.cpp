@@ -67,10 +67,11 @@ static bool space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // A terminal reports end of input once per Ctrl-D: look at it only once.
 // Once output has failed nothing more is read. A word longer than wordcap
 // keeps wordcap + 1 bytes, and the rest of it is read and dropped.
-bool getword(std::string& w) {
+bool getword(std::string& w, ask a) {
     flush();
     w.clear();
     if (fault.what || !*out) return false;
+    if (live) termask(a);
     std::streambuf* sb = in->rdbuf();
     int c;
     while ((c = sb->sgetc()) != EOF && space(c)) sb->sbumpc();
@@ -80,6 +81,10 @@ bool getword(std::string& w) {
     }
     if (w.empty() && live && !fault.what) termeof();
     return !w.empty();
+}
+
+void conwords(const std::vector<std::string_view>& w) {
+    if (live) termwords(w);
 }
 
 // ===== console commands =====

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // ===== output =====
 void put(std::string_view s);
@@ -20,12 +21,17 @@ char* fmtflt(char* p, double v, int prec);
 void setfixed();
 
 // ===== input =====
+// Which question a word answers: where a terminal keeps a history of
+// lines, each kind has its own, and only commands complete words.
+enum class ask { settings, command };
 // Read the next whitespace-separated word; false at end of input, after a
 // failed read, or once output has failed. A word is kept up to wordcap
 // bytes; a longer one comes back as wordcap + 1 bytes, the rest dropped,
 // too long to be any answer or name.
 constexpr size_t wordcap = 4096;
-bool getword(std::string& w);
+bool getword(std::string& w, ask a = ask::settings);
+// The words a command may be completed to, where a terminal completes.
+void conwords(const std::vector<std::string_view>& w);
 
 // ===== console commands =====
 void cls();    // clear the console

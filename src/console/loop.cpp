@@ -10,6 +10,9 @@
 std::string fwp;
 
 int loop() {
+    std::vector<std::string_view> names;  // the items, which commands complete to
+    for (int s = 0; s < blank; s++) names.push_back(wp[s].name.sv());
+    conwords(names);
     for (;;) {
         if (!setnum()) return 0;
         wpclean(num1, comb);
@@ -19,7 +22,7 @@ int loop() {
         t = 0;
         do {
             put(txt::command);
-            if (!getword(fwp)) return 0;
+            if (!getword(fwp, ask::command)) return 0;
             if (fwp == txt::all) {
                 cls();
                 show(0, num1, comb);

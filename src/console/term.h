@@ -5,6 +5,10 @@
 #pragma once
 #include <iosfwd>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "con.h"
 
 // The first read or write on the process's streams that failed: what
 // failed ("read error" or "write error") and the system's reason. From
@@ -24,6 +28,8 @@ int termenc(const char* name);
 // without it a terminal's by the locale); the result tells whether both
 // ends are an interactive console, where clearing and key waits make sense.
 bool termopen(std::istream*& in, std::ostream*& out, const char* enc);
+void termask(ask a);  // the question that the next line read answers
+void termwords(const std::vector<std::string_view>& w);  // what commands complete to (GBK)
 void termclear();     // clear the console; its output is flushed first
 void termkey();       // press-any-key line and one key, flushed first
 void termeof();       // end of input at a question: end the line on a console

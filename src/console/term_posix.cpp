@@ -19,6 +19,12 @@
 
 #include "conv.h"
 #include "text.h"
+#ifdef KV_LIBEDIT
+#include <clocale>
+#include <langinfo.h>
+
+#include "edit.h"
+#endif
 
 // ===== descriptors =====
 
@@ -72,9 +78,32 @@ class outbuf : public std::streambuf {
 public:
     conv* cv = nullptr;  // GBK to the console's encoding, or none
     int bad = 0;         // the error of a descriptor that was closed at start
+    bool hold = false;   // keep back what follows the last line end: the line editor's prompt
+    std::string tail;    // what is kept back
 
-    // Write s[0..n) out; false once anything has failed.
+    // Write s[0..n) out, or keep back its last line; false once anything has failed.
     bool send(const char* s, size_t n) {
+        if (!hold) return put(s, n);
+        size_t k = n;  // bytes up to the last line end
+        while (k && s[k - 1] != '\n') k--;
+        if (!k) {
+            tail.append(s, n);
+            return tail.size() < 4096 || release();
+        }
+        bool ok = put(tail.data(), tail.size()) && put(s, k);
+        tail.assign(s + k, n - k);
+        return ok;
+    }
+    // Write out what was kept back.
+    bool release() {
+        bool ok = put(tail.data(), tail.size());
+        tail.clear();
+        return ok;
+    }
+    // Forget what was kept back: someone else has written it.
+    void take() { tail.clear(); }
+
+    bool put(const char* s, size_t n) {
         if (fault.what) return false;
         if (bad) {
             failed("write error", std::strerror(bad));
@@ -87,6 +116,7 @@ public:
     }
     // Whatever is held: an incomplete character goes out as '?'.
     void close() {
+        release();
         if (!cv || fault.what) return;
         tmp.clear();
         cv->end(tmp);
@@ -113,11 +143,17 @@ class inbuf : public std::streambuf {
 public:
     conv* cv = nullptr;  // the console's encoding to GBK, or none
     int bad = 0;         // the error of a descriptor that was closed at start
+    bool edit = false;   // lines come from the line editor (in UTF-8)
+    ask a = ask::settings;  // the question the next line answers
 
 protected:
     int_type underflow() override {
         while (gptr() == egptr()) {
             if (ended) return traits_type::eof();
+            if (edit) {
+                editor();
+                continue;
+            }
             ssize_t r;
             if (bad) {
                 failed("read error", std::strerror(bad));
@@ -147,6 +183,8 @@ protected:
     }
 
 private:
+    void editor();
+
     char raw[1 << 16];
     std::string cooked;
     bool ended = false;
@@ -158,20 +196,29 @@ static conv ocv, icv;
 
 // ===== terminal modes and signals =====
 // While a key is awaited the terminal is in non-canonical mode without
-// echo. Any signal that would end the process first gives the terminal
-// back; a stop gives it back for the shell, and the continue takes it again.
+// echo; while a line is edited, in the editor's mode. Any signal that would
+// end the process first gives the terminal back; a stop gives it back for
+// the shell, and the continue takes it again.
 
-static struct termios saved;           // the terminal as the wait found it
-static struct termios keymode;         // the terminal while waiting
-static volatile sig_atomic_t inkey;    // waiting for a key
-static volatile sig_atomic_t moded;    // keymode is in force
+enum { plain = 0, keywait = 1, editing = 2 };
+static volatile sig_atomic_t mode;     // what the terminal is taken for
+static volatile sig_atomic_t changed;  // it differs from saved
+static struct termios saved;           // the terminal as it was found
+static struct termios keymode;         // the terminal while waiting for a key
 
 static void leave() {
-    if (moded) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    moded = 0;
+    if (changed) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    changed = 0;
 }
 
-static void enter() { moded = tcsetattr(STDIN_FILENO, TCSANOW, &keymode) == 0; }
+static void enter() { changed = tcsetattr(STDIN_FILENO, TCSANOW, &keymode) == 0; }
+
+// After a continue: the key wait takes the terminal again; the editor
+// does so itself, and redraws its line.
+static void resume() {
+    if (mode == keywait && !changed) enter();
+    if (mode == editing) changed = 1;
+}
 
 static void onsignal(int sig);
 
@@ -225,7 +272,7 @@ static void bydefault(int sig) {
 static void onsignal(int sig) {
     int e = errno;
     if (sig == SIGCONT) {
-        if (inkey && !moded) enter();
+        resume();
     } else if (sig == SIGTSTP) {
         leave();
         bydefault(SIGTSTP);  // stopped here until continued
@@ -235,7 +282,7 @@ static void onsignal(int sig) {
         sa.sa_flags = SA_RESTART;
         sigemptyset(&sa.sa_mask);
         sigaction(SIGTSTP, &sa, nullptr);
-        if (inkey && !moded) enter();
+        resume();
     } else {
         leave();
         bydefault(sig);
@@ -296,14 +343,62 @@ static void waitkey() {
     keymode.c_iflag &= ~(tcflag_t)IXON;
     keymode.c_cc[VMIN] = 1;
     keymode.c_cc[VTIME] = 0;
-    inkey = 1;
+    mode = keywait;
     hookall();
     enter();
     onekey();
-    inkey = 0;
     leave();
+    mode = plain;
     unhook();
 }
+
+// ===== line editor =====
+
+#ifdef KV_LIBEDIT
+static conv pcv;  // GBK to UTF-8, for prompts and the words commands complete to
+
+// A line from the editor, after the dialogue's own unfinished line as its
+// prompt; converted to GBK for the dialogue.
+void inbuf::editor() {
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) {  // no terminal after all: plain reads
+        edit = false;
+        ob.hold = false;
+        ob.release();
+        return;
+    }
+    std::string p, line;
+    pcv.put(ob.tail.data(), ob.tail.size(), p);
+    ob.take();
+    // The editor reads as if the terminal blocked, which it may not.
+    int fl = fcntl(STDIN_FILENO, F_GETFL);
+    if (fl >= 0 && (fl & O_NONBLOCK)) fcntl(STDIN_FILENO, F_SETFL, fl & ~O_NONBLOCK);
+    mode = editing;
+    changed = 1;
+    hookall();
+    bool got = editline(p, a, line);
+    leave();
+    mode = plain;
+    unhook();
+    if (fl >= 0 && (fl & O_NONBLOCK)) fcntl(STDIN_FILENO, F_SETFL, fl);
+    cooked.clear();
+    if (got) icv.put(line.data(), line.size(), cooked);
+    else ended = true;
+    setg(&cooked[0], &cooked[0], &cooked[0] + cooked.size());
+}
+
+// The editor takes a terminal in UTF-8 only, and works in LC_CTYPE's
+// encoding: make that UTF-8 too, if a UTF-8 locale is installed.
+static bool utf8ctype() {
+    const char* cs = nl_langinfo(CODESET);
+    if (cs && utf8name(cs)) return true;
+    for (const char* l : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+        if (std::setlocale(LC_CTYPE, l)) return true;
+    return false;
+}
+#else
+void inbuf::editor() { edit = false; }
+#endif
+
 
 // ===== the console =====
 
@@ -338,6 +433,15 @@ bool termopen(std::istream*& in, std::ostream*& out, const char* enc) {
         if (!cs.empty() && (enc || conout) && ocv.open(cs.c_str(), "GBK")) ob.cv = &ocv;
         if (!cs.empty() && (enc || conin) && icv.open("GBK", cs.c_str())) ib.cv = &icv;
     }
+#ifdef KV_LIBEDIT
+    // Lines are edited on a terminal both ways, one that takes escape
+    // sequences, in UTF-8.
+    if (conin && conout && !dumb && kenc == keyenc::utf8 && ib.cv && ob.cv && utf8ctype() &&
+        pcv.open("UTF-8", "GBK")) {
+        ib.edit = true;
+        ob.hold = true;
+    }
+#endif
     static std::istream is(&ib);
     static std::ostream os(&ob);
     in = &is;
@@ -345,22 +449,41 @@ bool termopen(std::istream*& in, std::ostream*& out, const char* enc) {
     return conin && conout;
 }
 
+void termask(ask a) { ib.a = a; }
+
+void termwords(const std::vector<std::string_view>& w) {
+#ifdef KV_LIBEDIT
+    if (!ib.edit) return;
+    std::vector<std::string> u;
+    for (std::string_view g : w) {
+        u.emplace_back();
+        pcv.put(g.data(), g.size(), u.back());
+    }
+    editwords(u);
+#else
+    (void)w;
+#endif
+}
+
 void termclear() {
     static const char home[] = "\x1b[H\x1b[2J";
-    if (!dumb) ob.send(home, sizeof home - 1);
+    if (ob.release() && !dumb) ob.put(home, sizeof home - 1);
 }
 
 void termkey() {
-    if (!ob.send(txt::anykey.data(), txt::anykey.size()) || !ob.send(" ", 1)) return;
+    if (!ob.release() || !ob.put(txt::anykey.data(), txt::anykey.size()) || !ob.put(" ", 1)) return;
     waitkey();
-    ob.send("\n", 1);
+    ob.put("\n", 1);
 }
 
 void termeof() {
-    if (conout) ob.send("\n", 1);
+    if (conout && ob.release()) ob.put("\n", 1);
 }
 
 void termclose() {
     leave();
     ob.close();
+#ifdef KV_LIBEDIT
+    editclose();
+#endif
 }

@@ -289,4 +289,7 @@ bool termopen(std::istream*& in, std::ostream*& out, const char* enc) {
 void termclear() { std::system("cls"); }
 void termkey() { std::system("pause"); }
 void termeof() {}
+// The console's own line input keeps a history; it completes nothing.
+void termask(ask) {}
+void termwords(const std::vector<std::string_view>&) {}
 void termclose() { ob.close(); }
