@@ -6,12 +6,15 @@
 #   out       the answer on standard output, nothing on standard error, ASCII
 #   err       the message on standard error, nothing on standard output, ASCII
 #   dialogue  the dialogue ran: its first line on standard output
-# usage: args.sh PROGRAM VERSION
+# usage: args.sh PROGRAM VERSION [RUNNER...]
 set -u
 prog=$1 version=$2
+shift 2
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
-ln -s "$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")" "$tmp/renamed"
+name=$(basename "$prog")
+renamed=$tmp/renamed${name#kelvora}  # keeps .exe
+ln -s "$(cd "$(dirname "$prog")" && pwd)/$name" "$renamed"
 try="Try 'kelvora --help' for more information."
 
 # arguments        | stdout | status | stream   | line
@@ -47,11 +50,13 @@ while IFS='|' read -r argv to status stream line; do
     line=${line# }
     : > "$tmp/out"
     case $to in
-    pipe) "$tmp/renamed" "${words[@]}" < /dev/null > "$tmp/out" 2> "$tmp/err" ;;
-    full) "$tmp/renamed" "${words[@]}" < /dev/null > /dev/full 2> "$tmp/err" ;;
-    closed) "$tmp/renamed" "${words[@]}" < /dev/null >&- 2> "$tmp/err" ;;
+    pipe) "$@" "$renamed" "${words[@]}" < /dev/null > "$tmp/out" 2> "$tmp/err" ;;
+    full) "$@" "$renamed" "${words[@]}" < /dev/null > /dev/full 2> "$tmp/err" ;;
+    closed) "$@" "$renamed" "${words[@]}" < /dev/null >&- 2> "$tmp/err" ;;
     esac
     got=$?
+    # Windows ends text lines with CR LF.
+    sed -i 's/\r$//' "$tmp/out" "$tmp/err"
     [ "$got" = "$status" ] || fail "exit status $got, expected $status"
     case $stream in
     out | dialogue) has=$tmp/out empty=$tmp/err ;;
