@@ -1,10 +1,14 @@
 // kelvora: ranks item builds by average damage per second.
+#include "args.h"
 #include "con.h"
 #include "dialogue.h"
 
-int main() {
-    conopen();
-    int r = loop();
+int main(int argc, char** argv) {
+    const char* enc = nullptr;  // -e NAME: encoding of standard input and output; null: the default
+    int r = args(argc, argv, enc);
+    if (r >= 0) return r;
+    conopen(enc);
+    r = loop();
     int c = conclose();
     return c ? c : r;
 }

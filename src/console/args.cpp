@@ -1,0 +1,111 @@
+#include "args.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <getopt.h>
+#include <string>
+
+#include "con.h"
+
+// Everything here is plain ASCII, written before the console is opened, so
+// it goes straight to the C streams.
+
+// ===== texts =====
+
+static const char usage[] =
+    "Usage: kelvora [OPTION]...\n"
+    "Rank equipment builds for a game character by average damage per second.\n"
+    "\n"
+    "The dialogue asks for the base values, the on-hit values of three items\n"
+    "and a build size, evaluates every build of that many items and lists the\n"
+    "best 20. At its prompt '.' shows the next 20, '/' shows all of them and\n"
+    "any other word keeps only the builds whose name contains it.\n"
+    "\n"
+    "  -e, --encoding=NAME  character encoding of standard input and output,\n"
+    "                       such as UTF-8, GB18030 or GBK\n"
+    "  -h, --help           print this help and exit\n"
+    "  -V, --version        print the version and exit\n"
+    "\n"
+    "Pipes and files carry GBK unless --encoding says otherwise; a terminal\n"
+    "gets the encoding of its locale.\n"
+    "\n"
+    "Example: rank the builds of two items, keeping the base values, from a\n"
+    "UTF-8 shell:\n"
+    "  printf '0 0 2\\n' | kelvora -e UTF-8\n";
+
+static const char version[] = "kelvora " KV_VERSION "\n";
+
+static const option longopts[] = {
+    {"encoding", required_argument, nullptr, 'e'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// ===== output =====
+
+// Print an answer to standard output. A full disk or a closed stream shows
+// only when the buffer is flushed or the stream closed, so both are checked.
+static int answer(const char* s) {
+    int err = 0;
+    if (std::fputs(s, stdout) == EOF) err = errno ? errno : EIO;
+    if (std::fflush(stdout) != 0 && !err) err = errno ? errno : EIO;
+    if (std::fclose(stdout) != 0 && !err) err = errno ? errno : EIO;
+    if (!err) return 0;
+    std::fprintf(stderr, "kelvora: write error: %s\n", std::strerror(err));
+    return 1;
+}
+
+// A usage error: what was wrong, then where to look; status 2. fmt names
+// the offending word with "%s".
+static int misuse(const char* fmt, const char* word) {
+    std::fputs("kelvora: ", stderr);
+    std::fprintf(stderr, fmt, word);
+    std::fputs("\nTry 'kelvora --help' for more information.\n", stderr);
+    return 2;
+}
+
+// The long name of the option whose short name is c.
+static const char* longname(int c) {
+    const option* o = longopts;
+    while (o->name && o->val != c) o++;
+    return o->name ? o->name : "";
+}
+
+// ===== parsing =====
+
+int args(int argc, char** argv, const char*& enc) {
+    opterr = 0;
+    int c;
+    while ((c = getopt_long(argc, argv, ":e:hV", longopts, nullptr)) != -1) {
+        if (c == 'e') {
+            enc = optarg;
+            continue;
+        }
+        if (c == 'h') return answer(usage);
+        if (c == 'V') return answer(version);
+        // An unknown short option is named by optopt; an unknown long one
+        // has moved optind past its word.
+        if (c == '?' && optopt == 0) return misuse("unrecognized option '%s'", argv[optind - 1]);
+        if (c == '?' && optopt != 'h' && optopt != 'V') {
+            char opt[3] = {'-', (char)optopt, 0};
+            return misuse("unrecognized option '%s'", opt);
+        }
+        // A missing name after -e, or an argument given to --help or
+        // --version (some libraries report that with ':' too). A long
+        // option is named in full, even when it was typed shortened.
+        const char* word = argv[optind - 1];
+        std::string opt = word[1] != '-' ? std::string("-") + (char)optopt : std::string("--") + longname(optopt);
+        if (optopt == 'e') return misuse("option '%s' requires an argument", opt.c_str());
+        return misuse("option '%s' doesn't allow an argument", opt.c_str());
+    }
+    if (optind < argc) return misuse("extra operand '%s'", argv[optind]);
+    if (enc) {
+        int e = conenc(enc);
+        if (e == 1) std::fprintf(stderr, "kelvora: unknown encoding '%s'\n", enc);
+        if (e == 2) std::fprintf(stderr, "kelvora: encoding '%s' is not supported\n", enc);
+        if (e) return 2;
+    }
+    return -1;
+}
