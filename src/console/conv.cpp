@@ -133,6 +133,7 @@ static bool whole(iconv_t cd, const std::string& s, std::string& out) {
 
 int encname(const char* name) {
     std::string cs = name;
+    if (cs.empty()) return 1;  // iconv would take the locale's
     if (gbkname(cs)) return 0;
     if (!known(cs)) return 1;
     // ASCII must stay ASCII, byte for byte, both ways: the dialogue's
