@@ -3,10 +3,12 @@
 # must read as Chinese whatever the locale says, typed Chinese must filter,
 # "cls" must clear where the terminal can, the key wait must take one key
 # and give the terminal back whatever happens to the program.
-# usage: tty.sh PROGRAM NONBLOCK
+# usage: tty.sh PROGRAM NONBLOCK [edit]
+#   edit: the program was built with the line editor; test it too.
 set -u
 prog=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 nb=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+edit=${3:-}
 sock=kvtty$$
 tmp=$(mktemp -d) || exit 1
 tm() { tmux -L "$sock" "$@"; }
@@ -168,5 +170,72 @@ tm send-keys -t kv '0 0 2 无尽' Enter
 waitfor '筛选:无尽$'
 waitfor '无尽鞋子 .*NO：93$'
 tm capture-pane -p -t kv | grep -q -E "$banner" || fail "the screen was cleared on a dumb terminal"
+
+# ===== the line editor =====
+if [ "$edit" != edit ]; then
+    echo "skip line editing: built without libedit (history, completion, editing, Ctrl-D on an empty line)"
+    echo "terminal dialogue ok"
+    exit 0
+fi
+session "bash --norc --noprofile" LANG=C.UTF-8 TERM=xterm
+before=$(settings)
+run "$prog; echo \"exit=\$?\""
+waitfor "$question\$"
+tm send-keys -t kv '0 0 2' Enter
+waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
+
+# Tab completes an item name at the command prompt.
+tm send-keys -t kv '无' Tab
+waitfor '装备名字进行筛选：无尽$'
+tm send-keys -t kv Enter
+waitfor '^筛选:无尽$'
+
+# A character inserted before another: 血, Left, 饮 is 饮血.
+tm send-keys -t kv '血' Left '饮' Enter
+waitfor '^筛选:饮血$'
+waitfor '^无尽饮血 .*NO：34$'
+
+# Up at the first question of the next pass brings back its last answers,
+# not the command that ended the pass.
+tm send-keys -t kv '/' Enter
+waitfor '请按任意键继续'
+tm send-keys -t kv 'q'
+waitfor "$question\$"
+tm send-keys -t kv Up
+waitfor "$question""0 0 2\$"
+tm send-keys -t kv Enter
+waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
+
+# Ctrl-D on an empty line ends the program with status 0, the terminal as it was.
+tm send-keys -t kv C-d
+waitfor '^exit=0$'
+[ "$(settings)" = "$before" ] || fail "terminal settings changed by the line editor"
+
+# A stop while a line is being typed (dash leaves the terminal as the
+# program left it): the terminal is given back, and after fg the line is
+# still there.
+session "dash -i" LANG=C.UTF-8 TERM=xterm
+before=$(settings)
+run "$prog"
+waitfor "$question\$"
+tm send-keys -t kv '0 0'
+waitfor "$question""0 0\$"
+tm send-keys -t kv C-z
+waitfor '^\$ ?$'
+[ "$(settings)" = "$before" ] || fail "terminal settings changed by a stop while editing"
+tm send-keys -t kv fg Enter
+waitfor "^$prog\$"
+sleep 0.3
+tm send-keys -t kv ' 2' Enter
+waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
+
+# A signal from elsewhere while editing: the terminal restored, then the
+# signal's own end.
+waitfor '装备名字进行筛选：$'
+pkill -USR1 -f "^$prog\$" || fail "no program to signal"
+waitfor '^\$ ?$'
+tm send-keys -t kv 'echo "exit=$?"' Enter
+waitfor '^exit=138$'
+[ "$(settings)" = "$before" ] || fail "terminal settings changed by SIGUSR1 while editing"
 
 echo "terminal dialogue ok"
