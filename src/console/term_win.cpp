@@ -65,10 +65,12 @@ static std::string recode(UINT from, UINT to, const char* s, size_t n) {
     int wn = MultiByteToWideChar(from, 0, s, (int)n, nullptr, 0);
     std::wstring w((size_t)wn, L'\0');
     MultiByteToWideChar(from, 0, s, (int)n, &w[0], wn);
+    // No "best fit": a character the code page lacks is '?', not a look-alike.
     const char* q = to == CP_UTF8 ? nullptr : "?";
-    int bn = WideCharToMultiByte(to, 0, w.data(), wn, nullptr, 0, q, nullptr);
+    DWORD f = to == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    int bn = WideCharToMultiByte(to, f, w.data(), wn, nullptr, 0, q, nullptr);
     r.resize((size_t)bn);
-    WideCharToMultiByte(to, 0, w.data(), wn, &r[0], bn, q, nullptr);
+    WideCharToMultiByte(to, f, w.data(), wn, &r[0], bn, q, nullptr);
     return r;
 }
 
