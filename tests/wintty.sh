@@ -9,9 +9,10 @@
 # character as one cell (so columns are not checked).
 # Expects WINEPREFIX set up, and wineserver and wineboot already running:
 # started in the pane they would make every first run slow.
-# usage: wintty.sh PROGRAM.exe
+# usage: wintty.sh PROGRAM.exe CUTWRITE.exe
 set -u
 prog=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+cut=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 : "${WINEPREFIX:?a wine prefix set up, and its wineserver running}"
 sock=kvwintty$$
 tm() { tmux -L "$sock" "$@"; }
@@ -81,5 +82,13 @@ waitfor '输入组合数\(1-5\)：基础攻击力：100 '
 waitfor '装备名字进行筛选：$'
 tm send-keys -t kv C-z Enter
 waitfor '^exit=0$'
+
+# ===== a character cut between two writes =====
+# Output leaves the dialogue's buffer in blocks that may end between the two
+# bytes of a character; a long run of them after it must still read whole.
+run "wine $cut; echo \"cutwrite exit=\$?\""
+waitfor 'cutwrite exit=0$'
+n=$(tm capture-pane -p -J -t kv | grep -o '尽' | wc -l)
+[ "$n" = 3000 ] || fail "$n of 3000 characters after a cut one read whole"
 
 echo "windows console dialogue ok"

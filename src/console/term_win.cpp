@@ -82,8 +82,12 @@ private:
         while (done < len) {
             char b[4002];
             size_t k = 0;
-            if (lead) b[k++] = lead;
-            lead = 0;
+            // The byte after a held lead byte is its second, whatever its value.
+            if (lead) {
+                b[k++] = lead;
+                b[k++] = s[done++];
+                lead = 0;
+            }
             while (k < 4000 && done < len) {
                 unsigned char c = (unsigned char)s[done];
                 if (c >= 0x81 && c <= 0xfe) {
