@@ -34,8 +34,16 @@ waitfor() {
 }
 # The first non-empty line on the screen.
 top() { tm capture-pane -p -t kv | grep -m1 -v '^$'; }
-# Type a command line at the shell, on a cleared screen.
-run() { tm send-keys -t kv "clear; $*" Enter; }
+# Type a command line at the shell, on a screen cleared first, so that
+# nothing from before can answer a wait.
+run() {
+    tm send-keys -t kv clear Enter
+    for _ in $(seq 100); do
+        [ -z "$(tm capture-pane -p -t kv | grep -v -E '^(\$ ?)?$')" ] && break
+        sleep 0.05
+    done
+    tm send-keys -t kv "$*" Enter
+}
 # The terminal's settings now, as the shell in the pane sees them.
 settings() {
     rm -f "$tmp/stty"
@@ -85,28 +93,28 @@ tm send-keys -t kv '/' Enter
 waitfor '请按任意键继续'
 tm send-keys -t kv C-c
 waitfor '^\$ ?$'
-tm send-keys -t kv 'echo "exit=$?"' Enter
-waitfor '^exit=130$'
+tm send-keys -t kv 'echo "ctrl-c exit=$?"' Enter
+waitfor '^ctrl-c exit=130$'
 [ "$(settings)" = "$before" ] || fail "terminal settings changed after Ctrl-C"
 
 # Ctrl-D at a question ends with status 0, the shell prompt on a line of its own.
-run "$prog; echo \"exit=\$?\""
+run "$prog; echo \"ctrl-d exit=\$?\""
 waitfor "$question\$"
 tm send-keys -t kv C-d
-waitfor '^exit=0$'
+waitfor '^ctrl-d exit=0$'
 
 # So does the end of a file when only the output is a terminal.
-run "$prog < /dev/null; echo \"exit=\$?\""
-waitfor '^exit=0$'
+run "$prog < /dev/null; echo \"null exit=\$?\""
+waitfor '^null exit=0$'
 
 # Standard input in non-blocking mode: wait for what is typed.
-run "$nb 0 $prog; echo \"exit=\$?\""
+run "$nb 0 $prog; echo \"nonblock exit=\$?\""
 waitfor "$question\$"
 sleep 0.3
 tm send-keys -t kv '0 0 1' Enter
 waitfor '^无尽 +180 .*NO：1$'
 tm send-keys -t kv C-d
-waitfor '^exit=0$'
+waitfor '^nonblock exit=0$'
 
 # ===== locales =====
 # A UTF-8 locale that isn't installed, or none at all: a terminal of today
@@ -157,8 +165,8 @@ tm send-keys -t kv '0 0 1 /' Enter
 waitfor '请按任意键继续'
 pkill -USR1 -f "^$prog\$" || fail "no program to signal"
 waitfor '^\$ ?$'
-tm send-keys -t kv 'echo "exit=$?"' Enter
-waitfor '^exit=138$'
+tm send-keys -t kv 'echo "usr1 exit=$?"' Enter
+waitfor '^usr1 exit=138$'
 [ "$(settings)" = "$before" ] || fail "terminal settings changed by SIGUSR1 at the wait"
 
 # ===== a dumb terminal =====
@@ -179,7 +187,7 @@ if [ "$edit" != edit ]; then
 fi
 session "bash --norc --noprofile" LANG=C.UTF-8 TERM=xterm
 before=$(settings)
-run "$prog; echo \"exit=\$?\""
+run "$prog; echo \"edit exit=\$?\""
 waitfor "$question\$"
 tm send-keys -t kv '0 0 2' Enter
 waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
@@ -208,7 +216,7 @@ waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
 
 # Ctrl-D on an empty line ends the program with status 0, the terminal as it was.
 tm send-keys -t kv C-d
-waitfor '^exit=0$'
+waitfor '^edit exit=0$'
 [ "$(settings)" = "$before" ] || fail "terminal settings changed by the line editor"
 
 # A stop while a line is being typed (dash leaves the terminal as the
@@ -234,8 +242,8 @@ waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
 waitfor '装备名字进行筛选：$'
 pkill -USR1 -f "^$prog\$" || fail "no program to signal"
 waitfor '^\$ ?$'
-tm send-keys -t kv 'echo "exit=$?"' Enter
-waitfor '^exit=138$'
+tm send-keys -t kv 'echo "edit usr1 exit=$?"' Enter
+waitfor '^edit usr1 exit=138$'
 [ "$(settings)" = "$before" ] || fail "terminal settings changed by SIGUSR1 while editing"
 
 echo "terminal dialogue ok"

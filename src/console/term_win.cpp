@@ -174,8 +174,12 @@ private:
         while (done < len) {
             char b[4002];
             size_t k = 0;
-            if (lead) b[k++] = lead;
-            lead = 0;
+            // The byte after a held lead byte is its second, whatever its value.
+            if (lead) {
+                b[k++] = lead;
+                b[k++] = s[done++];
+                lead = 0;
+            }
             while (k < 4000 && done < len) {
                 unsigned char c = (unsigned char)s[done];
                 if (c >= 0x81 && c <= 0xfe) {
@@ -290,7 +294,11 @@ bool termopen(std::istream*& in, std::ostream*& out, const char* enc) {
 // The command interpreter's own commands, run as fixed strings.
 void termclear() { std::system("cls"); }
 void termkey() { std::system("pause"); }
-void termeof() {}
+// The console ends its own line when Ctrl-Z and Enter are typed; input
+// from elsewhere ending leaves the question's line to be ended here.
+void termeof() {
+    if (ob.console && !ib.console) ob.send("\n", 1);
+}
 // The console's own line input keeps a history; it completes nothing.
 void termask(ask) {}
 void termwords(const std::vector<std::string_view>&) {}

@@ -1,0 +1,99 @@
+#!/bin/bash
+# Drive the Windows build in a real terminal (tmux) under wine, as a person
+# would: the console path converts to and from code page 936, so Chinese
+# must read as Chinese on the screen and typed Chinese must filter; "cls"
+# must clear and "pause" must take one key.
+# What is wine's and not ours is left alone: the key-wait text comes in the
+# locale's language, Ctrl-C ends with status 0, Ctrl-Z reaches the program
+# only with the terminal's suspend key off, and tab stops count a Chinese
+# character as one cell (so columns are not checked).
+# Expects WINEPREFIX set up, and wineserver and wineboot already running:
+# started in the pane they would make every first run slow.
+# usage: wintty.sh PROGRAM.exe CUTWRITE.exe
+set -u
+prog=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+cut=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+: "${WINEPREFIX:?a wine prefix set up, and its wineserver running}"
+sock=kvwintty$$
+tm() { tmux -L "$sock" "$@"; }
+trap 'tm kill-server 2>/dev/null' EXIT
+fail() { echo "FAIL: $*"; echo "--- screen:"; tm capture-pane -p -t kv; exit 1; }
+
+# A new terminal running bash with the environment given, wine's own
+# settings passed on, the rest of the environment empty.
+session() {
+    tm kill-session -t kv 2>/dev/null
+    tm -f /dev/null new-session -d -s kv -x 200 -y 60 \
+        "env -i PATH=$PATH HOME=${HOME:-/} WINEPREFIX=$WINEPREFIX WINEDEBUG=${WINEDEBUG:-} \
+         WINEDLLOVERRIDES='${WINEDLLOVERRIDES:-}' $* bash --norc --noprofile" || exit 1
+    tm send-keys -t kv "PS1='$ '" Enter
+}
+# Wait until the screen shows a line matching the pattern. Generous: after
+# a cold start wine may take more than 10 s over the first screen or key.
+waitfor() {
+    for _ in $(seq 600); do
+        tm capture-pane -p -t kv | grep -q -E "$1" && return 0
+        sleep 0.1
+    done
+    fail "no line matching '$1'"
+}
+# The first non-empty line on the screen.
+top() { tm capture-pane -p -t kv | grep -m1 -v '^$'; }
+# Type a command line at the shell, on a cleared screen.
+run() { tm send-keys -t kv "clear; $*" Enter; }
+banner='^Tavrin论坛：Morvu 小程序《Kelvora》$'
+question='基础的攻击力,攻速,攻速收益,敌方护甲\(0不变\)：'
+keywait='(Press any key|请按任意键)'
+
+# ===== the dialogue in a UTF-8 locale =====
+# Without the suspend key Ctrl-Z is typed as a character: the console's
+# end of input.
+session LANG=C.UTF-8 TERM=xterm
+tm send-keys -t kv 'stty susp undef' Enter
+run "wine $prog; echo \"exit=\$?\""
+# GBK bytes written to the console as they are would not read as this.
+waitfor "$banner"
+waitfor "$question\$"
+
+tm send-keys -t kv '0 0 2' Enter
+waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
+
+tm send-keys -t kv '无尽' Enter
+waitfor '^筛选:无尽$'
+waitfor '"\."下一页,"/"示全部,装备名字进行筛选：$'
+[ "$(top)" = "筛选:无尽" ] || fail "the screen was not cleared before the filtered list"
+rows=$(tm capture-pane -p -t kv | grep -c 'NO：')
+[ "$rows" = 19 ] || fail "filter showed $rows builds, expected 19"
+
+tm send-keys -t kv '/' Enter
+waitfor "$keywait"
+top | grep -q "^基础攻击力：" || fail "the full list did not start on a cleared screen"
+sleep 1
+top | grep -q "^基础攻击力：" || fail "the key wait did not wait"
+
+# One key ends the wait and is not taken as an answer: 9 would make it 90.
+tm send-keys -t kv '9'
+waitfor "$question\$"
+[ "$(top)" = "Tavrin论坛：Morvu 小程序《Kelvora》" ] || fail "the screen was not cleared after the key"
+tm send-keys -t kv '0 0 1' Enter
+waitfor '输入组合数\(1-5\)：基础攻击力：100 '
+
+# Ctrl-Z at a question ends the input, and the program with status 0.
+waitfor '装备名字进行筛选：$'
+tm send-keys -t kv C-z Enter
+waitfor '^exit=0$'
+
+# The end of a file when only the output is the console: the question's
+# line is ended, the shell's next line starts on a line of its own.
+run "wine $prog < /dev/null; echo \"null exit=\$?\""
+waitfor '^null exit=0$'
+
+# ===== a character cut between two writes =====
+# Output leaves the dialogue's buffer in blocks that may end between the two
+# bytes of a character; a long run of them after it must still read whole.
+run "wine $cut; echo \"cutwrite exit=\$?\""
+waitfor 'cutwrite exit=0$'
+n=$(tm capture-pane -p -J -t kv | grep -o '尽' | wc -l)
+[ "$n" = 3000 ] || fail "$n of 3000 characters after a cut one read whole"
+
+echo "windows console dialogue ok"
