@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "introsort.h"
+#include "pages.h"
 
 // ===== damage model =====
 
@@ -43,7 +44,10 @@ float damage1(const weapon& x) {
 
 // ===== search =====
 
+// Empty the slots a pass will write. Their pages are mapped first, in one
+// call rather than one fault each, and only when a pass needs them.
 void wpclean(int a, weapon* x) {
+    prefault(x, sizeof *x * (size_t)a);
     for (int s = 0; s < a; s++) {
         float da = x[s].da;
         x[s] = weapon{};
