@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "con.h"
 #include "evaluate.h"
+#include "format.h"
 
 namespace {
 
@@ -37,12 +37,10 @@ std::string integer(long long v) {
 }
 
 struct FormatTest : ::testing::Test {
-    std::ostringstream sink;
-    std::istringstream none;
     // General notation until setfixed(), as at the start of a listing.
     void SetUp() override {
         reset();
-        conbind(none, sink);
+        setgeneral();
     }
 };
 
@@ -65,7 +63,7 @@ struct setting {
 TEST_F(FormatTest, EveryFigureOfEveryBuildAsTheStreamPrintsIt) {
     for (const setting& st : settings) {
         reset();
-        conbind(none, sink);
+        setgeneral();
         ad0 = st.ad0; apsd0 = st.apsd0; apsd1 = st.apsd1; armor0 = st.armor0;
         adepb = st.adepb; ademq = st.ademq; adesx = st.adesx;
         // The settings line: general notation, before the switch.

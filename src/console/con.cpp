@@ -1,19 +1,17 @@
 #include "con.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <istream>
 #include <ostream>
 
-#include "fixed.h"
+#include "format.h"
 #include "term.h"
 
 // ===== state =====
 
 static std::istream* in;   // where words come from
 static std::ostream* out;  // where bytes go
-static bool fixd;          // floating point in fixed notation from now on
 static bool tty;           // both ends are an interactive console
 static bool live;          // the process's own streams, not ones bound by a caller
 
@@ -43,22 +41,6 @@ void put(const char* s, size_t len) {
 }
 
 void put(std::string_view s) { put(s.data(), s.size()); }
-
-char* fmtint(char* p, long long v) { return std::to_chars(p, p + numlen, v).ptr; }
-
-char* fmtflt(char* p, double v, int prec) {
-    // A NaN (only absurd kept settings make one) is printed as x86 and
-    // glibc print the NaN they make, whatever sign or spelling another
-    // processor or library would give it.
-    if (v != v) {
-        std::memcpy(p, "-nan", 4);
-        return p + 4;
-    }
-    if (fixd) return fixed(p, v, prec);
-    return std::to_chars(p, p + numlen, v, std::chars_format::general, prec).ptr;
-}
-
-void setfixed() { fixd = true; }
 
 // ===== input =====
 
@@ -115,7 +97,7 @@ void conbind(std::istream& i, std::ostream& o) {
     in = &i;
     out = &o;
     on = 0;
-    fixd = false;
+    setgeneral();
     tty = false;
     live = false;
     fault = iofault();

@@ -13,13 +13,6 @@ void put(std::string_view s);
 void put(const char* s, size_t len);
 void flush();                          // hand everything written so far to the console
 
-// Numbers as the listing prints them: floating point in general notation
-// with prec significant digits until setfixed(), then with prec decimals.
-constexpr int numlen = 64;             // room for any one formatted number
-char* fmtint(char* p, long long v);
-char* fmtflt(char* p, double v, int prec);
-void setfixed();
-
 // ===== input =====
 // Which question a word answers: where a terminal keeps a history of
 // lines, each kind has its own, and only commands complete words.

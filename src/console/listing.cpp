@@ -6,6 +6,7 @@
 #include "con.h"
 #include "dialogue.h"
 #include "evaluate.h"
+#include "format.h"
 #include "text.h"
 
 #include <cstring>

@@ -1,7 +1,6 @@
 #include "evaluate.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "introsort.h"
 #include "pages.h"
@@ -45,7 +44,10 @@ float damage1(const weapon& x) {
 
 // ===== search =====
 
+// Empty the slots a pass will write. Their pages are mapped first, in one
+// call rather than one fault each, and only when a pass needs them.
 void wpclean(int a, weapon* x) {
+    prefault(x, sizeof *x * (size_t)a);
     for (int s = 0; s < a; s++) {
         float da = x[s].da;
         x[s] = weapon{};
@@ -160,50 +162,17 @@ void funn(int x) {
 
 // ===== ranking =====
 
-bool compare(const weapon& x, const weapon& y) { return x.da > y.da; }
-
-// A build's damage as an unsigned number that orders as compare does:
-// more damage, a greater number; both zeros alike; a NaN damage (only from
-// absurd settings) below every other, so that it ranks last.
-static std::uint32_t order(float da) {
-    if (da != da) return 0;
-    if (da == 0) da = 0;
-    std::uint32_t u;
-    std::memcpy(&u, &da, sizeof u);
-    return u >> 31 ? ~u : u | 0x80000000u;
+// Greater damage first. A NaN damage (only absurd settings make one) ranks
+// after every number, so that the order stays strict and the real builds
+// lead; numbers compare as x.da > y.da, both zeros alike.
+bool compare(const weapon& x, const weapon& y) {
+    if (y.da != y.da) return x.da == x.da;
+    return x.da > y.da;
 }
 
-// A build's damage order and slot: the sort moves these small keys instead
-// of whole records. Each comparison gives what compare gives on the records,
-// so ties end up exactly where sorting the records would put them.
-struct key {
-    std::uint32_t v;
-    std::uint32_t at;
-};
-
-// The keys of a ranking. Their pages are mapped at start-up, as the result
-// array's are.
-static key ks[nslot];
-static const bool mapped = (prefault(ks, sizeof ks), true);
-
+// The ranking: the records sorted in place by the project's own introsort,
+// so that tied builds end up in the same order with every standard library.
+// compare is called through a lambda so that the sort inlines it.
 void rank(int cnt) {
-    for (int s = 0; s < cnt; s++) ks[s] = {order(comb[s].da), (std::uint32_t)s};
-    isort::sort(ks, ks + cnt, [](const key& a, const key& b) { return a.v > b.v; });
-    // Slot s takes the record from slot ks[s].at: follow each cycle of that
-    // permutation, so every record moves once and no second array is needed.
-    for (int s = 0; s < cnt; s++) {
-        if (ks[s].at == (std::uint32_t)s) continue;
-        weapon first = comb[s];
-        weapon* to = comb + s;
-        int d = s;
-        for (;;) {
-            int from = (int)ks[d].at;
-            ks[d].at = (std::uint32_t)d;
-            if (from == s) break;
-            *to = comb[from];
-            to = comb + from;
-            d = from;
-        }
-        *to = first;
-    }
+    isort::sort(comb, comb + cnt, [](const weapon& x, const weapon& y) { return compare(x, y); });
 }

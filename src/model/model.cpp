@@ -1,7 +1,5 @@
 #include "model.h"
 
-#include "pages.h"
-
 // Item names are GBK bytes; each comment shows the text.
 weapon wp[25] = {
     {"\xce\xde\xbe\xa1", 80, 0, 25, 0},   // 无尽
@@ -57,5 +55,4 @@ void reset() {
 
 // Start-up values before main runs. The result array already starts empty,
 // as all static storage does; clearing it again would cost a pass over it.
-// Its pages are mapped at once, as every five-item pass touches them all.
-static const bool started = (settle(), prefault(comb, sizeof comb), true);
+static const bool started = (settle(), true);

@@ -1,11 +1,15 @@
-#include "fixed.h"
+#include "format.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "con.h"
+static bool fixd;  // floating point in fixed notation from now on
+
+// ===== fixed notation =====
+// Fixed-notation figures of the listing, which are floats, without the cost
+// of the general conversion.
 
 // The figures handled here are written backwards from the end of a small
 // buffer and copied out as one block of its full size: every one of them
@@ -33,14 +37,13 @@ char* back(char* q, std::uint32_t u) {
     }
     return q;
 }
-}  // namespace
 
 // A float's value times 10^prec (prec <= 3) is exact in a double: 24 bits
 // of mantissa times 5^prec (at most 7 bits) fit in 53. Rounding that exact
 // value to an integer, ties to even, is what printf does to the digits it
 // drops; the integer holds every printed digit. Anything else (a double
 // that is no float, a value of a million or more, infinity, another
-// precision) goes through std::to_chars, which rounds alike.
+// precision) goes through std::to_chars, which rounds alike. v is not a NaN.
 char* fixed(char* p, double v, int prec) {
     static const double scale[] = {1, 10, 100, 1000};
     double a = std::fabs(v);
@@ -76,3 +79,24 @@ char* fixed(char* p, double v, int prec) {
     std::memcpy(p, q, blk);
     return p + (e - q);
 }
+}  // namespace
+
+// ===== the listing's numbers =====
+
+char* fmtint(char* p, long long v) { return std::to_chars(p, p + numlen, v).ptr; }
+
+char* fmtflt(char* p, double v, int prec) {
+    // A NaN (only absurd kept settings make one) is printed as x86 and
+    // glibc print the NaN they make, whatever sign or spelling another
+    // processor or library would give it.
+    if (v != v) {
+        std::memcpy(p, "-nan", 4);
+        return p + 4;
+    }
+    if (fixd) return fixed(p, v, prec);
+    return std::to_chars(p, p + numlen, v, std::chars_format::general, prec).ptr;
+}
+
+void setfixed() { fixd = true; }
+
+void setgeneral() { fixd = false; }
