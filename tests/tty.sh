@@ -10,10 +10,11 @@ prog=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 nb=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 edit=${3:-}
 sock=kvtty$$
+patience=50
 tmp=$(mktemp -d) || exit 1
-tm() { tmux -L "$sock" "$@"; }
+# shellcheck source=tmux.sh
+. "$(dirname "$0")/tmux.sh"
 trap 'tm kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; echo "--- screen:"; tm capture-pane -p -t kv; exit 1; }
 
 # A new terminal running SHELL with the environment given, the rest of
 # the environment empty.
@@ -24,26 +25,6 @@ session() {
     tm -f /dev/null new-session -d -s kv -x 200 -y 60 "env -i PATH=$PATH $* $shell" || exit 1
     tm send-keys -t kv "PS1='$ '" Enter
 }
-# Wait until the screen shows a line matching the pattern.
-waitfor() {
-    for _ in $(seq 100); do
-        tm capture-pane -p -t kv | grep -q -E "$1" && return 0
-        sleep 0.05
-    done
-    fail "no line matching '$1'"
-}
-# The first non-empty line on the screen.
-top() { tm capture-pane -p -t kv | grep -m1 -v '^$'; }
-# Type a command line at the shell, on a screen cleared first, so that
-# nothing from before can answer a wait.
-run() {
-    tm send-keys -t kv clear Enter
-    for _ in $(seq 100); do
-        [ -z "$(tm capture-pane -p -t kv | grep -v -E '^(\$ ?)?$')" ] && break
-        sleep 0.05
-    done
-    tm send-keys -t kv "$*" Enter
-}
 # The terminal's settings now, as the shell in the pane sees them.
 settings() {
     rm -f "$tmp/stty"
@@ -51,28 +32,12 @@ settings() {
     for _ in $(seq 100); do [ -s "$tmp/stty" ] && break; sleep 0.05; done
     cat "$tmp/stty"
 }
-banner='^Tavrin论坛：Morvu 小程序《Kelvora》$'
-question='基础的攻击力,攻速,攻速收益,敌方护甲\(0不变\)：'
 
 # ===== the dialogue in a UTF-8 locale =====
 session "bash --norc --noprofile" LANG=C.UTF-8 TERM=xterm
 before=$(settings)
 run "$prog"
-waitfor "$banner"
-waitfor "$question\$"
-
-tm send-keys -t kv '0 0 2' Enter
-waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
-
-tm send-keys -t kv '无尽' Enter
-waitfor '^筛选:无尽$'
-[ "$(top)" = "筛选:无尽" ] || fail "the screen was not cleared before the filtered list"
-rows=$(tm capture-pane -p -t kv | grep -c 'NO：')
-[ "$rows" = 19 ] || fail "filter showed $rows builds, expected 19"
-
-tm send-keys -t kv '/' Enter
-waitfor '请按任意键继续'
-top | grep -q "^基础攻击力：" || fail "the full list did not start on a cleared screen"
+opening '请按任意键继续'
 
 # One key ends the wait and is not taken as an answer: 9 would make it 90.
 tm send-keys -t kv '9'

@@ -15,9 +15,12 @@ prog=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 cut=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 : "${WINEPREFIX:?a wine prefix set up, and its wineserver running}"
 sock=kvwintty$$
-tm() { tmux -L "$sock" "$@"; }
+# Generous: after a cold start wine may take more than 10 s over the first
+# screen or key.
+patience=600
+# shellcheck source=tmux.sh
+. "$(dirname "$0")/tmux.sh"
 trap 'tm kill-server 2>/dev/null' EXIT
-fail() { echo "FAIL: $*"; echo "--- screen:"; tm capture-pane -p -t kv; exit 1; }
 
 # A new terminal running bash with the environment given, wine's own
 # settings passed on, the rest of the environment empty.
@@ -28,21 +31,6 @@ session() {
          WINEDLLOVERRIDES='${WINEDLLOVERRIDES:-}' $* bash --norc --noprofile" || exit 1
     tm send-keys -t kv "PS1='$ '" Enter
 }
-# Wait until the screen shows a line matching the pattern. Generous: after
-# a cold start wine may take more than 10 s over the first screen or key.
-waitfor() {
-    for _ in $(seq 600); do
-        tm capture-pane -p -t kv | grep -q -E "$1" && return 0
-        sleep 0.1
-    done
-    fail "no line matching '$1'"
-}
-# The first non-empty line on the screen.
-top() { tm capture-pane -p -t kv | grep -m1 -v '^$'; }
-# Type a command line at the shell, on a cleared screen.
-run() { tm send-keys -t kv "clear; $*" Enter; }
-banner='^Tavrin论坛：Morvu 小程序《Kelvora》$'
-question='基础的攻击力,攻速,攻速收益,敌方护甲\(0不变\)：'
 keywait='(Press any key|请按任意键)'
 
 # ===== the dialogue in a UTF-8 locale =====
@@ -50,24 +38,9 @@ keywait='(Press any key|请按任意键)'
 # end of input.
 session LANG=C.UTF-8 TERM=xterm
 tm send-keys -t kv 'stty susp undef' Enter
-run "wine $prog; echo \"exit=\$?\""
+run "wine $prog; echo \"ctrl-z exit=\$?\""
 # GBK bytes written to the console as they are would not read as this.
-waitfor "$banner"
-waitfor "$question\$"
-
-tm send-keys -t kv '0 0 2' Enter
-waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
-
-tm send-keys -t kv '无尽' Enter
-waitfor '^筛选:无尽$'
-waitfor '"\."下一页,"/"示全部,装备名字进行筛选：$'
-[ "$(top)" = "筛选:无尽" ] || fail "the screen was not cleared before the filtered list"
-rows=$(tm capture-pane -p -t kv | grep -c 'NO：')
-[ "$rows" = 19 ] || fail "filter showed $rows builds, expected 19"
-
-tm send-keys -t kv '/' Enter
-waitfor "$keywait"
-top | grep -q "^基础攻击力：" || fail "the full list did not start on a cleared screen"
+opening "$keywait"
 sleep 1
 top | grep -q "^基础攻击力：" || fail "the key wait did not wait"
 
@@ -81,7 +54,7 @@ waitfor '输入组合数\(1-5\)：基础攻击力：100 '
 # Ctrl-Z at a question ends the input, and the program with status 0.
 waitfor '装备名字进行筛选：$'
 tm send-keys -t kv C-z Enter
-waitfor '^exit=0$'
+waitfor '^ctrl-z exit=0$'
 
 # The end of a file when only the output is the console: the question's
 # line is ended, the shell's next line starts on a line of its own.

@@ -4,6 +4,7 @@
 // (term_posix.cpp, term_win.cpp); used only by the console boundary.
 #pragma once
 #include <iosfwd>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,23 @@ void failed(const char* what, const std::string& why);  // the first one stays
 // Whether the streams can speak the encoding named: 0 yes; 1 unknown
 // here; 2 known but not one the dialogue can go through.
 int termenc(const char* name);
+// Standard output as a stream buffer that hands every block straight to
+// send(): the boundary above buffers already.
+class sendbuf : public std::streambuf {
+public:
+    virtual bool send(const char* s, size_t n) = 0;  // false once anything has failed
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        return send(s, (size_t)n) ? n : 0;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        char ch = (char)c;
+        return send(&ch, 1) ? c : traits_type::eof();
+    }
+};
+
 // Set up the process's standard streams. in and out get the streams to use
 // (converting to and from GBK where they speak another encoding: enc, or
 // without it a terminal's by the locale); the result tells whether both

@@ -74,7 +74,7 @@ static ssize_t readsome(int fd, char* p, size_t n) {
 
 // Bytes to standard output, converted where the console wants another
 // encoding. The boundary above buffers, so blocks pass straight through.
-class outbuf : public std::streambuf {
+class outbuf : public sendbuf {
 public:
     conv* cv = nullptr;  // GBK to the console's encoding, or none
     int bad = 0;         // the error of a descriptor that was closed at start
@@ -82,7 +82,7 @@ public:
     std::string tail;    // what is kept back
 
     // Write s[0..n) out, or keep back its last line; false once anything has failed.
-    bool send(const char* s, size_t n) {
+    bool send(const char* s, size_t n) override {
         if (!hold) return put(s, n);
         size_t k = n;  // bytes up to the last line end
         while (k && s[k - 1] != '\n') k--;
@@ -121,16 +121,6 @@ public:
         tmp.clear();
         cv->end(tmp);
         writeall(STDOUT_FILENO, tmp.data(), tmp.size());
-    }
-
-protected:
-    std::streamsize xsputn(const char* s, std::streamsize n) override {
-        return send(s, (size_t)n) ? n : 0;
-    }
-    int_type overflow(int_type c) override {
-        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-        char ch = (char)c;
-        return send(&ch, 1) ? c : traits_type::eof();
     }
 
 private:

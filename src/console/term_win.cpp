@@ -117,12 +117,12 @@ int termenc(const char* name) {
 
 // Bytes to standard output: to a console as UTF-16 from code page 936,
 // elsewhere as they are.
-class outbuf : public std::streambuf {
+class outbuf : public sendbuf {
 public:
     HANDLE h = nullptr;
     bool console = false;
 
-    bool send(const char* s, size_t n) {
+    bool send(const char* s, size_t n) override {
         if (fault.what) return false;
         if (!valid(h)) {
             failed("write error", syserr(ERROR_INVALID_HANDLE));
@@ -140,16 +140,6 @@ public:
     void close() {
         if (!held.empty() && !console && !fault.what) bytes("?", 1);
         held.clear();
-    }
-
-protected:
-    std::streamsize xsputn(const char* s, std::streamsize n) override {
-        return send(s, (size_t)n) ? n : 0;
-    }
-    int_type overflow(int_type c) override {
-        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-        char ch = (char)c;
-        return send(&ch, 1) ? c : traits_type::eof();
     }
 
 private:
