@@ -36,14 +36,24 @@ stray              | pipe   | 2 | err      | kelvora: extra operand 'stray'
 --encoding GBK     | pipe   | 0 | dialogue | Morvu
 -e NOSUCH          | pipe   | 2 | msg      | kelvora: unknown encoding 'NOSUCH'
 --encoding=        | pipe   | 2 | msg      | kelvora: unknown encoding ''
+--help             | full   | 1 | err      | kelvora: write error: No space left on device
+--version          | closed | 1 | err      | kelvora: write error: Bad file descriptor
+"
+# The same, for encodings the system converts GBK to and from.
+iconv_cases="
 -e UTF-16          | pipe   | 2 | msg      | kelvora: encoding 'UTF-16' is not supported
 -e UTF-32LE        | pipe   | 2 | msg      | kelvora: encoding 'UTF-32LE' is not supported
 -e ISO-2022-CN     | pipe   | 2 | msg      | kelvora: encoding 'ISO-2022-CN' is not supported
 -e UTF-8           | pipe   | 0 | dialogue | Tavrin论坛：Morvu 小程序《Kelvora》
 -e ISO-8859-1      | pipe   | 0 | dialogue | Tavrin???Morvu ????Kelvora?
---help             | full   | 1 | err      | kelvora: write error: No space left on device
---version          | closed | 1 | err      | kelvora: write error: Bad file descriptor
 "
+# A system without GBK converters (a cross build's C library run under an
+# emulator, with no conversion modules beside it) knows none of them.
+if "$@" "$prog" -e UTF-8 < /dev/null 2>&1 > /dev/null | grep -q "unknown encoding 'UTF-8'"; then
+    echo "skip the encoding rows: this system's iconv converts no GBK"
+else
+    cases=$cases$iconv_cases
+fi
 
 fails=0
 fail() { echo "FAIL: kelvora $argv ($to): $*"; fails=$((fails + 1)); }

@@ -3,7 +3,7 @@
 # fed in UTF-8 to the program run with -e UTF-8, must print the UTF-8 form
 # of its expected output; with -e GB18030 the GBK bytes pass unchanged.
 # Then the bytes such an encoding lacks or can't read.
-# usage: encoding.sh PROGRAM TRANSCRIPTS [RUNNER...]
+# usage: encoding.sh PROGRAM TRANSCRIPTS [RUNNER...]   (status 77: skipped)
 set -u
 prog=$1 tr=$2
 shift 2
@@ -11,6 +11,13 @@ d=$(mktemp -d) || exit 1
 trap 'rm -rf "$d"' EXIT
 fails=0
 fail() { echo "FAIL $*"; fails=$((fails + 1)); }
+
+# A system without GBK converters (a cross build's C library run under an
+# emulator, with no conversion modules beside it) can't be asked for this.
+if "$@" "$prog" -e UTF-8 < /dev/null 2>&1 > /dev/null | grep -q "unknown encoding 'UTF-8'"; then
+    echo "skip: this system's iconv converts no GBK"
+    exit 77
+fi
 
 for in in "$tr"/*.in; do
     case=${in%.in} name=$(basename "${in%.in}")
