@@ -70,7 +70,9 @@ static bool start() {
     el_set(el, EL_EDITOR, "emacs");
     el_set(el, EL_SIGNAL, 1);  // the terminal restored on signals, redrawn on continue and resize
     el_set(el, EL_PROMPT, prompt);
-    el_set(el, EL_ADDFN, "kv-complete", "complete an item name", complete);
+    // Wide names, which libedit keeps as given; narrow ones it copies and
+    // never frees.
+    el_wset(el, EL_ADDFN, L"kv-complete", L"complete an item name", complete);
     el_set(el, EL_BIND, "^I", "kv-complete", nullptr);
     el_set(el, EL_BIND, "^R", "em-inc-search-prev", nullptr);
     // Home and End as the common terminals send them.
