@@ -18,12 +18,17 @@ constexpr long lim = 100000000;
 
 enum got { ok, bad, eof };
 
-// An integer: optional sign, decimal digits, within +-lim. A word cut for
-// its length is none, whatever its digits.
+// The next answer's word. One cut for its length is no number, whatever
+// its digits.
+static got answer(std::string& w) {
+    if (!getword(w)) return eof;
+    return w.size() > wordcap ? bad : ok;
+}
+
+// An integer: optional sign, decimal digits, within +-lim.
 static got readint(int& v) {
     std::string w;
-    if (!getword(w)) return eof;
-    if (w.size() > wordcap) return bad;
+    if (got g = answer(w); g != ok) return g;
     size_t p = (w[0] == '+' || w[0] == '-');
     if (p == w.size()) return bad;
     long x = 0;
@@ -40,8 +45,7 @@ static got readint(int& v) {
 // finite as a float.
 static got readflt(float& v) {
     std::string w;
-    if (!getword(w)) return eof;
-    if (w.size() > wordcap) return bad;
+    if (got g = answer(w); g != ok) return g;
     size_t p = (w[0] == '+' || w[0] == '-'), digits = 0;
     bool point = false;
     for (; p < w.size(); p++) {

@@ -216,13 +216,19 @@ static void onsignal(int sig);
 static struct sigaction prev[NSIG];
 static bool hooked[NSIG];
 
-// Take sig, unless it is ignored (nohup, trap '' INT) or handled already.
-static void hook(int sig) {
+// onsignal as a handler.
+static struct sigaction ours() {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = onsignal;
     sa.sa_flags = SA_RESTART;
     sigemptyset(&sa.sa_mask);
+    return sa;
+}
+
+// Take sig, unless it is ignored (nohup, trap '' INT) or handled already.
+static void hook(int sig) {
+    const struct sigaction sa = ours();
     if (sigaction(sig, nullptr, &prev[sig]) != 0 || prev[sig].sa_handler != SIG_DFL) return;
     hooked[sig] = sigaction(sig, &sa, nullptr) == 0;
 }
@@ -266,11 +272,7 @@ static void onsignal(int sig) {
     } else if (sig == SIGTSTP) {
         leave();
         bydefault(SIGTSTP);  // stopped here until continued
-        struct sigaction sa;
-        std::memset(&sa, 0, sizeof sa);
-        sa.sa_handler = onsignal;
-        sa.sa_flags = SA_RESTART;
-        sigemptyset(&sa.sa_mask);
+        const struct sigaction sa = ours();
         sigaction(SIGTSTP, &sa, nullptr);
         resume();
     } else {

@@ -6,6 +6,7 @@
 // interpreter's own "cls" and "pause". Every read and write is checked.
 #include "term.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <istream>
@@ -128,21 +129,45 @@ public:
             failed("write error", syserr(ERROR_INVALID_HANDLE));
             return false;
         }
-        if (console) return wide(s, n);
-        if (!cp) return bytes(s, n);
+        if (!console && !cp) return bytes(s, n);
+        // Whole characters only: a lead byte at the end of one write waits
+        // for its second byte in the next.
         held.append(s, n);
-        size_t keep = partial(936, held.data(), held.size());
-        std::string r = recode(936, cp, held.data(), held.size() - keep);
-        held.erase(0, held.size() - keep);
-        return bytes(r.data(), r.size());
+        size_t whole = held.size() - partial(936, held.data(), held.size());
+        bool ok = out(held.data(), whole);
+        held.erase(0, whole);
+        return ok;
     }
     // Whatever is held: an incomplete character goes out as '?'.
     void close() {
-        if (!held.empty() && !console && !fault.what) bytes("?", 1);
+        if (!held.empty() && !fault.what) out("?", 1);
         held.clear();
     }
 
 private:
+    // Whole GBK characters to the console as UTF-16, to a redirected
+    // stream in its code page.
+    bool out(const char* s, size_t n) {
+        if (!console) {
+            std::string r = recode(936, cp, s, n);
+            return bytes(r.data(), r.size());
+        }
+        if (!n) return true;
+        int wn = MultiByteToWideChar(936, 0, s, (int)n, nullptr, 0);
+        std::wstring w((size_t)wn, L'\0');
+        MultiByteToWideChar(936, 0, s, (int)n, &w[0], wn);
+        for (size_t at = 0; at < w.size();) {
+            DWORD put = 0;
+            DWORD c = (DWORD)std::min<size_t>(w.size() - at, 8192);  // what any console takes at once
+            if (!WriteConsoleW(h, w.data() + at, c, &put, nullptr)) {
+                failed("write error", syserr(GetLastError()));
+                return false;
+            }
+            at += put;
+        }
+        return true;
+    }
+
     bool bytes(const char* s, size_t n) {
         while (n) {
             DWORD put = 0;
@@ -157,47 +182,7 @@ private:
         return true;
     }
 
-    // Whole characters only: a lead byte at the end of one write waits for
-    // its second byte in the next.
-    bool wide(const char* s, size_t len) {
-        size_t done = 0;
-        while (done < len) {
-            char b[4002];
-            size_t k = 0;
-            // The byte after a held lead byte is its second, whatever its value.
-            if (lead) {
-                b[k++] = lead;
-                b[k++] = s[done++];
-                lead = 0;
-            }
-            while (k < 4000 && done < len) {
-                unsigned char c = (unsigned char)s[done];
-                if (c >= 0x81 && c <= 0xfe) {
-                    if (done + 1 == len) {
-                        lead = (char)c;
-                        done++;
-                        break;
-                    }
-                    b[k++] = s[done++];
-                }
-                b[k++] = s[done++];
-            }
-            wchar_t w[4002];
-            int n = MultiByteToWideChar(936, 0, b, (int)k, w, 4002);
-            for (int at = 0; at < n;) {
-                DWORD put = 0;
-                if (!WriteConsoleW(h, w + at, (DWORD)(n - at), &put, nullptr)) {
-                    failed("write error", syserr(GetLastError()));
-                    return false;
-                }
-                at += (int)put;
-            }
-        }
-        return true;
-    }
-
-    char lead = 0;     // first byte of a character whose second is still to come
-    std::string held;  // the same, on the way to another code page
+    std::string held;  // the start of a character whose rest is still to come
 };
 
 // Bytes from standard input: typed at a console as UTF-16 and converted to
