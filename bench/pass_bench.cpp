@@ -28,16 +28,6 @@ struct drop : std::streambuf {
     }
 };
 
-// The builds of x items evaluated into comb with the start-up settings,
-// as the main loop leaves them before ranking.
-void search(int x) {
-    num = x;
-    num1 = x == 5 ? 15555 : 5555;
-    t = 0;
-    wpclean(num1, comb);
-    funn(x);
-}
-
 void bmsearch(benchmark::State& st) {
     reset();
     int x = (int)st.range(0);
@@ -67,6 +57,7 @@ void bmrank(benchmark::State& st) {
 void bmlisting(benchmark::State& st) {
     reset();
     int x = (int)st.range(0);
+    num = x;  // the column line is as wide as a build's name
     search(x);
     rank(t);
     drop sink;

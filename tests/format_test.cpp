@@ -73,11 +73,7 @@ TEST_F(FormatTest, EveryFigureOfEveryBuildAsTheStreamPrintsIt) {
         ASSERT_EQ(integer(armor0), stream(armor0, 6, false));
         setfixed();
         for (int x = 1; x <= 5; x++) {
-            num = x;
-            num1 = x == 5 ? nslot : 5555;
-            t = 0;
-            wpclean(num1, comb);
-            funn(x);
+            search(x);
             for (int s = 0; s < t; s++) {
                 const weapon& w = comb[s];
                 SCOPED_TRACE(std::string(w.name.sv()) + " size " + std::to_string(x) + " ad0 " + std::to_string(st.ad0));

@@ -114,8 +114,5 @@ static got asksize() {
 }
 
 bool setnum() {
-    if (askbase() == eof || askonhit() == eof || asksize() == eof) return false;
-    t = 0;
-    num1 = num == 5 ? 15555 : 5555;
-    return true;
+    return askbase() != eof && askonhit() != eof && asksize() != eof;
 }

@@ -160,6 +160,16 @@ void funn(int x) {
     }
 }
 
+// A pass's search: the slots the listing and the filter go over (num1)
+// emptied, then every build of x items evaluated into them from slot 0,
+// counted in t, still in the order of the loops.
+void search(int x) {
+    num1 = x == 5 ? 15555 : 5555;
+    t = 0;
+    wpclean(num1, comb);
+    funn(x);
+}
+
 // ===== ranking =====
 
 // Greater damage first. A NaN damage (only absurd settings make one) ranks
