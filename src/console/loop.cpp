@@ -11,7 +11,7 @@ std::string fwp;
 
 void loop() {
     std::vector<std::string_view> names;  // the items, which commands complete to
-    for (int s = 0; s < blank; s++) names.push_back(wp[s].name.sv());
+    for (int s = 0; s < pad; s++) names.push_back(wp[s].name.sv());
     conwords(names);
     for (;;) {
         if (!setnum()) return;
