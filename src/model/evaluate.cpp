@@ -1,11 +1,19 @@
 #include "evaluate.h"
 
+#include <cfloat>
 #include <cstdint>
 
 #include "introsort.h"
 #include "pages.h"
 
 // ===== damage model =====
+
+// Every step below is rounded to its own type: a float step kept in a
+// wider register (x87 arithmetic, 32-bit x86 without SSE2) would change
+// the printed figures.
+static_assert(FLT_EVAL_METHOD == 0,
+              "floating point must be evaluated in each type's own precision "
+              "(on 32-bit x86: -msse2 -mfpmath=sse, or /arch:SSE2)");
 
 // The share of physical damage that gets through the enemy's armour after
 // flat (p1) and percent (p2) penetration; never above 1.
