@@ -28,9 +28,17 @@ struct drop : std::streambuf {
     }
 };
 
-void bmsearch(benchmark::State& st) {
+// The start-up settings, and the builds of the benchmark's size (num)
+// evaluated into comb, as the main loop has them before ranking.
+void setup(const benchmark::State& st) {
     reset();
-    int x = (int)st.range(0);
+    num = (int)st.range(0);
+    search(num);
+}
+
+void bmsearch(benchmark::State& st) {
+    setup(st);
+    const int x = num;
     for (auto _ : st) {
         search(x);
         benchmark::DoNotOptimize(comb[0].da);
@@ -39,10 +47,8 @@ void bmsearch(benchmark::State& st) {
 }
 
 void bmrank(benchmark::State& st) {
-    reset();
-    int x = (int)st.range(0);
-    search(x);
-    int cnt = t;
+    setup(st);
+    const int cnt = t;
     std::vector<weapon> fresh(comb, comb + cnt);
     for (auto _ : st) {
         st.PauseTiming();
@@ -55,10 +61,7 @@ void bmrank(benchmark::State& st) {
 }
 
 void bmlisting(benchmark::State& st) {
-    reset();
-    int x = (int)st.range(0);
-    num = x;  // the column line is as wide as a build's name
-    search(x);
+    setup(st);
     rank(t);
     drop sink;
     std::ostream out(&sink);
