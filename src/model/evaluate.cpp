@@ -70,7 +70,7 @@ void wpclean(int a, weapon* x) {
 struct sums {
     nm name;
     int ad, crit, adbk1;
-    float sp;           // attack-speed bonus in percent
+    float sp;             // attack-speed bonus in percent
     std::uint32_t items;  // bit it set: item it is in the build
 };
 
