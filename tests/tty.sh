@@ -23,6 +23,9 @@ session() {
     shift
     tm kill-session -t kv 2>/dev/null
     tm -f /dev/null new-session -d -s kv -x 200 -y 60 "env -i PATH=$PATH $* $shell" || exit 1
+    # The server stays when the session is killed for the next one: a new
+    # session must not reach a server on its way out.
+    tm set-option -g exit-empty off
     tm send-keys -t kv "PS1='$ '" Enter
 }
 # The terminal's settings now, as the shell in the pane sees them.

@@ -67,9 +67,9 @@ static void deprep() {
     tt.changed = 0;
 }
 
-// Called by Readline when a signal interrupted its wait for a key: a new
-// window size, or a continue after a stop, when the shell has written
-// its own lines meanwhile.
+// Called by Readline when a signal interrupted its wait for a key, and
+// before each key: a new window size, or a continue after a stop, when the
+// shell has written its own lines meanwhile.
 static int onevent() {
     if (tt.resized) {
         tt.resized = 0;
@@ -80,6 +80,13 @@ static int onevent() {
         rl_forced_update_display();
     }
     return 0;
+}
+
+// Readline's read of a key, after what a signal has left to do: one that
+// came while Readline was busy interrupted no wait.
+static int getkey(FILE* f) {
+    onevent();
+    return rl_getc(f);
 }
 
 // ===== the editor =====
@@ -104,6 +111,7 @@ static void start() {
     rl_prep_term_function = prep;
     rl_deprep_term_function = deprep;
     rl_signal_event_hook = onevent;
+    rl_getc_function = getkey;
     rl_completer_word_break_characters = const_cast<char*>(" \t\n");
     rl_initialize();  // reads the inputrc
     bindkeys();
