@@ -263,10 +263,13 @@ tm send-keys -t kv C-e C-u '一二三' Home bcd Right X
 waitfor "$command"'bcd一X二三$'
 tm send-keys -t kv C-e C-u
 
-# Home on a line that wraps leaves the prompt alone.
+# Home on a line that wraps leaves the prompt alone; End goes back to
+# the end of the line's last row.
 tm resize-window -t kv -x 120
 tm send-keys -t kv "$(printf '无尽 %.0s' $(seq 23))三" Home x
 waitfor "$command"'x无尽 无尽 '
+tm send-keys -t kv End y
+waitfor '^ ?无尽 .*无尽 三y$'
 tm send-keys -t kv C-e C-u
 
 # Tab on a line that wraps lists the candidates below it and draws the
