@@ -74,7 +74,7 @@ const st = {
 let start = {};         // the program's start-up values
 let view = null;        // the current pass: { head, rows, total, visible, next }
 let curves = [];        // chart lines: { name, ys, pinned }
-let pinLines = [];      // lines of the pinned builds this pass holds
+let pinLines = [];      // names of the pinned builds this pass holds
 let xs = [];            // armour of each chart sample
 let hot = '';           // name of the highlighted build
 
@@ -137,7 +137,6 @@ function run() {
   applySettings();
   const total = kv.rank();
   const pinned = st.pins.map(p => ({ name: p, line: kv.row(p) }));
-  const pinCurves = pinned.filter(p => p.line).map(p => ({ name: p.name, ys: curveOf(p.name), pinned: true }));
   let visible = total;
   for (const w of st.words) {
     visible = kv.filter(w);
@@ -147,7 +146,7 @@ function run() {
   view = { total, visible };
   drawPinned(pinned);
   drawRanking();
-  pinLines = pinCurves;
+  pinLines = pinned.filter(p => p.line).map(p => p.name);
   refreshChart();
   drawFilters();
 }
@@ -229,17 +228,19 @@ function chip(text, note, drop) {
 // The current page, or the whole ranking, of the current pass.
 function drawRanking() {
   const box = $('box'), table = $('ranking');
-  const shown = st.all ? kv.show(0, kv.slots()) : kv.show(st.starts[st.starts.length - 1], PAGE);
-  const { head, rows } = listing(shown);
+  const { head, rows } = listing(kv.show(st.all ? 0 : st.starts[st.starts.length - 1], st.all ? CHUNK : PAGE));
   view.rows = rows;
   fillHead(table, head);
   box.classList.toggle('all', st.all);
   $('all').setAttribute('aria-pressed', String(st.all));
+  filling++;
   if (st.all) {
     box.scrollTop = 0;
     layoutAll();
+    more(filling);
   } else {
     $('sizer').style.height = '';
+    table.removeAttribute('aria-busy');
     fillBody(table.tBodies[0], rows);
   }
   const first = st.all ? 1 : 1 + PAGE * (st.starts.length - 1);
@@ -255,8 +256,35 @@ function drawRanking() {
 /* ===================== the whole ranking, scrolled ===================== */
 
 // In the whole list only the rows in the box's view exist; the sizer gives
-// the box the full list's height and the table stays at its top.
+// the box the full list's height and the table stays at its top. The lines
+// come from the engine a chunk at a time, each chunk its own task, so that
+// the page never stalls on the whole ranking at once.
+const CHUNK = 1000;
 let rowH = 32, fit = 0;
+let filling = 0;        // which listing the chunks being fetched belong to
+
+// Fetches the next chunk of the whole list, unless the list was redrawn since.
+function more(token) {
+  const table = $('ranking');
+  const last = view.rows[view.rows.length - 1];
+  if (token !== filling) return;
+  if (!last || view.rows.length >= view.visible) {
+    table.setAttribute('aria-busy', 'false');
+    return;
+  }
+  table.setAttribute('aria-busy', 'true');
+  setTimeout(() => {
+    if (token !== filling) return;
+    view.rows.push(...listing(kv.show(slotAfter(last), CHUNK)).rows);
+    paintAll();
+    more(token);
+  }, 0);
+}
+
+// The slot after a listed build: its position, counted from 1.
+function slotAfter(line) {
+  return Number(line.slice(line.lastIndexOf('：') + 1));
+}
 
 // Sizes the box for the whole list and draws the rows in view.
 function layoutAll() {
@@ -265,15 +293,13 @@ function layoutAll() {
   rowH = tbody.rows.length ? tbody.rows[0].getBoundingClientRect().height : rowH;
   const headH = table.tHead.getBoundingClientRect().height;
   fit = Math.max(1, Math.floor((box.clientHeight - headH) / rowH));
-  const n = view.rows.length;
-  $('sizer').style.height = Math.max(0, n - fit) * rowH + box.clientHeight + 'px';
+  $('sizer').style.height = Math.max(0, view.visible - fit) * rowH + box.clientHeight + 'px';
   paintAll();
 }
 
 // Redraws the rows that the box's scroll position brings into view.
 function paintAll() {
-  const n = view.rows.length;
-  const first = Math.max(0, Math.min(Math.floor($('box').scrollTop / rowH), n - fit));
+  const first = Math.max(0, Math.min(Math.floor($('box').scrollTop / rowH), view.visible - fit));
   fillBody($('ranking').tBodies[0], view.rows.slice(first, first + fit));
 }
 
@@ -281,7 +307,9 @@ function paintAll() {
 
 const SVG = 'http://www.w3.org/2000/svg';
 const COLORS = ['#1f5fbf', '#d9480f', '#2b8a3e', '#9c36b5', '#c92a2a', '#0b7285', '#5c940d', '#862e9c', '#e67700', '#364fc7'];
-const W = 720, H = 320, L = 58, R = 14, T = 14, B = 40;   // size and margins
+const L = 58, R = 14, T = 14, B = 40;   // margins inside the chart
+let W = 720, H = 320;                   // its size, in pixels of the page
+let chartWidth = 0;                     // the chart box's width, kept by an observer
 
 let sx = null, sy = null;   // armour → x, damage → y
 
@@ -321,6 +349,8 @@ function drawChart() {
   const { to, step } = span();
   xs = [];
   for (let i = 0; i <= SAMPLES; i++) xs.push(i * step);
+  W = Math.max(320, Math.min(720, chartWidth || 720));
+  H = Math.round(W < 560 ? W * 0.75 : W * 0.45);
   const svg = el('svg', { viewBox: `0 0 ${W} ${H}`, role: 'img', 'aria-label': '均伤随敌方护甲变化' });
   const all = curves.flatMap(c => c.ys);
   $('chart').replaceChildren(svg);
@@ -488,7 +518,7 @@ function wire() {
   $('next').addEventListener('click', () => {
     const last = view.rows[view.rows.length - 1];
     if (!last) return;
-    st.starts.push(Number(last.slice(last.lastIndexOf('：') + 1)));
+    st.starts.push(slotAfter(last));
     drawRanking();
     refreshChart();
   });
@@ -500,6 +530,12 @@ function wire() {
   });
   $('box').addEventListener('scroll', () => { if (st.all) paintAll(); }, { passive: true });
   window.addEventListener('resize', () => { if (st.all) layoutAll(); });
+  new ResizeObserver(en => {
+    const w = Math.round(en[0].contentRect.width);
+    if (w === chartWidth) return;
+    chartWidth = w;
+    if (curves.length) drawChart();
+  }).observe($('chart'));
 
   document.addEventListener('click', e => {
     const pin = e.target.closest('button.pin');
@@ -548,12 +584,29 @@ function wire() {
   });
 }
 
-// The chart follows the rows on screen after paging.
+// The chart follows the rows on screen: the top of the current view and the
+// pinned builds. It is drawn in a task of its own once the table is painted,
+// so a new ranking shows without waiting for the curves; a newer ranking
+// drops a chart still waiting.
+let charting = 0;
 function refreshChart() {
-  const top = view.rows.slice(0, CHART_TOP).map(l => l.slice(0, l.indexOf('\t')));
-  curves = top.map(name => ({ name, ys: curveOf(name), pinned: false }))
-    .concat(pinLines.filter(c => !top.includes(c.name)));
-  drawChart();
+  const token = ++charting;
+  $('chart').setAttribute('aria-busy', 'true');
+  afterPaint(() => {
+    if (token !== charting) return;
+    const top = view.rows.slice(0, CHART_TOP).map(l => l.slice(0, l.indexOf('\t')));
+    curves = top.concat(pinLines.filter(n => !top.includes(n)))
+      .map(name => ({ name, ys: curveOf(name), pinned: st.pins.includes(name) }));
+    drawChart();
+    $('chart').setAttribute('aria-busy', 'false');
+  });
+}
+
+// Runs f after the next frame is painted (at once in a hidden page, which
+// paints no frames).
+function afterPaint(f) {
+  if (document.hidden) setTimeout(f, 0);
+  else requestAnimationFrame(() => setTimeout(f, 0));
 }
 
 // Puts a recorded or linked state on the page and ranks it.
