@@ -12,6 +12,7 @@
 #include "con.h"
 #include "dialogue.h"
 #include "evaluate.h"
+#include "format.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ void bmlisting(benchmark::State& st) {
     std::ostream out(&sink);
     std::istream in(nullptr);
     for (auto _ : st) {
-        conbind(in, out);  // back to general notation, as a new pass starts
+        conbind(in, out);
+        setgeneral();  // back to general notation, as a new dialogue starts
         show(0, num1, comb);
         flush();
     }

@@ -5,11 +5,13 @@
 #include "con.h"
 #include "dialogue.h"
 #include "evaluate.h"
+#include "format.h"
 #include "text.h"
 
 std::string fwp;
 
 int loop() {
+    setgeneral();  // figures start in general notation, as on a new stream
     std::vector<std::string_view> names;  // the items, which commands complete to
     for (int s = 0; s < blank; s++) names.push_back(wp[s].name.sv());
     conwords(names);

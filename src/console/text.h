@@ -32,7 +32,4 @@ constexpr sv no = "\tNO\xa3\xba";  // \tNO：
 // filter
 constexpr sv none = "------\xc3\xbb\xd3\xd0\xd5\xd2\xb5\xbd------\n";  // ------没有找到------
 constexpr sv found = "\xc9\xb8\xd1\xa1:";                               // 筛选:
-
-// the press-any-key line where the console has no command for it
-constexpr sv anykey = "\xc7\xeb\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8. . .";  // 请按任意键继续. . .
 }  // namespace txt

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "con.h"
+#include "io.h"
 
 // Read one line at the terminal after the prompt (UTF-8); the line comes
 // with its line end. False at end of input, or after an error (recorded).

@@ -8,15 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "io.h"
+
 // ===== output =====
 void put(std::string_view s);
 void put(const char* s, size_t len);
 void flush();                          // hand everything written so far to the console
 
 // ===== input =====
-// Which question a word answers: where a terminal keeps a history of
-// lines, each kind has its own, and only commands complete words.
-enum class ask { settings, command };
 // Read the next whitespace-separated word; false at end of input, after a
 // failed read, or once output has failed. A word is kept up to wordcap
 // bytes; a longer one comes back as wordcap + 1 bytes, the rest dropped,
@@ -31,7 +30,9 @@ void cls();    // clear the console
 void anykey();  // print a press-any-key line and wait for one key
 
 // ===== binding =====
-// Talk over plain streams, as over a pipe: no clearing, no key waits, raw bytes.
+// Talk over plain streams, as over a pipe: no clearing, no key waits, raw
+// bytes. This and the calls above are all the dialogue needs; the rest
+// below belongs to the process's own console (open.cpp, term_*.cpp).
 void conbind(std::istream& in, std::ostream& out);
 // Whether the process's streams can speak the encoding named: 0 yes;
 // 1 no such encoding; 2 not one the dialogue can go through.

@@ -1,7 +1,9 @@
 // What the process's own console adds to plain streams: checked reads and
 // writes on its descriptors, another character encoding, a way to clear
 // the screen and a way to wait for one key. One implementation per system
-// (term_posix.cpp, term_win.cpp); used only by the console boundary.
+// (term_posix.cpp, term_win.cpp); used only by the console boundary, and
+// reached from its bound streams (con.cpp) only through termops, so that
+// those link without any of it.
 #pragma once
 #include <iosfwd>
 #include <streambuf>
@@ -9,17 +11,21 @@
 #include <string_view>
 #include <vector>
 
-#include "con.h"
+#include "io.h"
 
-// The first read or write on the process's streams that failed: what
-// failed ("read error" or "write error") and the system's reason. From
-// then on output is dropped and input reads as ended.
-struct iofault {
-    const char* what = nullptr;
-    std::string why;
+// What the console adds to the bound streams, called by con.cpp while the
+// process's own streams are bound.
+struct termops {
+    void (*ask)(ask a);  // the question that the next line read answers
+    void (*words)(const std::vector<std::string_view>& w);  // what commands complete to (GBK)
+    void (*clear)();     // clear the console; its output is flushed first
+    void (*key)();       // press-any-key line and one key, flushed first
+    void (*eof)();       // end of input at a question: end the line on a console
+    void (*close)();     // give the console back as it was; flush what is held
 };
-extern iofault fault;
-void failed(const char* what, const std::string& why);  // the first one stays
+// The streams just bound (conbind) are the process's own, worked by t;
+// console tells whether both ends are an interactive console.
+void conlive(const termops& t, bool console);
 
 // Whether the streams can speak the encoding named: 0 yes; 1 unknown
 // here; 2 known but not one the dialogue can go through.
@@ -46,9 +52,10 @@ protected:
 // without it a terminal's by the locale); the result tells whether both
 // ends are an interactive console, where clearing and key waits make sense.
 bool termopen(std::istream*& in, std::ostream*& out, const char* enc);
-void termask(ask a);  // the question that the next line read answers
-void termwords(const std::vector<std::string_view>& w);  // what commands complete to (GBK)
-void termclear();     // clear the console; its output is flushed first
-void termkey();       // press-any-key line and one key, flushed first
-void termeof();       // end of input at a question: end the line on a console
-void termclose();     // give the console back as it was; flush what is held
+// The system's termops, one each (see there).
+void termask(ask a);
+void termwords(const std::vector<std::string_view>& w);
+void termclear();
+void termkey();
+void termeof();
+void termclose();

@@ -5,7 +5,6 @@
 #include <istream>
 #include <ostream>
 
-#include "format.h"
 #include "term.h"
 
 // ===== state =====
@@ -13,7 +12,7 @@
 static std::istream* in;   // where words come from
 static std::ostream* out;  // where bytes go
 static bool tty;           // both ends are an interactive console
-static bool live;          // the process's own streams, not ones bound by a caller
+static const termops* sys; // the process's own console, while its streams are bound; else null
 
 static char ob[1 << 16];   // pending output
 static size_t on;          // bytes pending in ob
@@ -53,7 +52,7 @@ bool getword(std::string& w, ask a) {
     flush();
     w.clear();
     if (fault.what || !*out) return false;
-    if (live) termask(a);
+    if (sys) sys->ask(a);
     std::streambuf* sb = in->rdbuf();
     int c;
     while ((c = sb->sgetc()) != EOF && space(c)) sb->sbumpc();
@@ -61,12 +60,12 @@ bool getword(std::string& w, ask a) {
         if (w.size() <= wordcap) w.push_back((char)c);
         c = sb->snextc();
     }
-    if (w.empty() && live && !fault.what) termeof();
+    if (w.empty() && sys && !fault.what) sys->eof();
     return !w.empty();
 }
 
 void conwords(const std::vector<std::string_view>& w) {
-    if (live) termwords(w);
+    if (sys) sys->words(w);
 }
 
 // ===== console commands =====
@@ -74,13 +73,13 @@ void conwords(const std::vector<std::string_view>& w) {
 void cls() {
     if (!tty) return;
     flush();
-    termclear();
+    sys->clear();
 }
 
 void anykey() {
     if (!tty) return;
     flush();
-    termkey();
+    sys->key();
 }
 
 // ===== binding =====
@@ -97,26 +96,19 @@ void conbind(std::istream& i, std::ostream& o) {
     in = &i;
     out = &o;
     on = 0;
-    setgeneral();
     tty = false;
-    live = false;
+    sys = nullptr;
     fault = iofault();
 }
 
-int conenc(const char* name) { return termenc(name); }
-
-void conopen(const char* enc) {
-    std::istream* i;
-    std::ostream* o;
-    bool t = termopen(i, o, enc);
-    conbind(*i, *o);
-    tty = t;
-    live = true;
+void conlive(const termops& t, bool console) {
+    sys = &t;
+    tty = console;
 }
 
 int conclose() {
     flush();
-    if (live) termclose();
+    if (sys) sys->close();
     if (!fault.what) return 0;
     std::fprintf(stderr, "kelvora: %s: %s\n", fault.what, fault.why.c_str());
     return 1;

@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include "conv.h"
-#include "text.h"
 #ifdef KV_LIBEDIT
 #include <clocale>
 #include <langinfo.h>
@@ -284,6 +283,10 @@ static void onsignal(int sig) {
 
 // ===== key wait =====
 
+// The press-any-key line, as the Windows command interpreter's "pause"
+// writes it: 请按任意键继续. . .
+static const char anykey[] = "\xc7\xeb\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8. . . ";
+
 enum class keyenc { single, utf8, gbk };
 static keyenc kenc = keyenc::single;  // how many bytes a typed character takes
 
@@ -463,7 +466,7 @@ void termclear() {
 }
 
 void termkey() {
-    if (!ob.release() || !ob.put(txt::anykey.data(), txt::anykey.size()) || !ob.put(" ", 1)) return;
+    if (!ob.release() || !ob.put(anykey, sizeof anykey - 1)) return;
     waitkey();
     ob.put("\n", 1);
 }

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The process's own streams bound to the console boundary: the part of it
+// that needs the system's console, kept apart from the bound streams.
+#include <istream>
+#include <ostream>
+
+#include "con.h"
+#include "term.h"
+
+int conenc(const char* name) { return termenc(name); }
+
+void conopen(const char* enc) {
+    static const termops sys = {termask, termwords, termclear, termkey, termeof, termclose};
+    std::istream* i;
+    std::ostream* o;
+    bool t = termopen(i, o, enc);
+    conbind(*i, *o);
+    conlive(sys, t);
+}
