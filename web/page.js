@@ -177,6 +177,7 @@ function fillRow(tr, line) {
   pin.setAttribute('aria-label', (on ? '取消固定 ' : '固定 ') + name);
   for (let i = 1; i < 12; i++) tr.cells[i].textContent = (f[i] || '').trim();
   tr.classList.toggle('hot', name === hot);
+  tr.style.setProperty('--c', colorOf.get(name) || 'transparent');
 }
 
 // Writes the column labels into a table's head, once per shape.
@@ -312,6 +313,7 @@ let W = 720, H = 320;                   // its size, in pixels of the page
 let chartWidth = 0;                     // the chart box's width, kept by an observer
 
 let sx = null, sy = null;   // armour → x, damage → y
+let colorOf = new Map();    // build name → colour of its line
 
 // The average damage of a build at each armour of the chart, from the engine.
 function curveOf(name) {
@@ -350,7 +352,9 @@ function drawChart() {
   xs = [];
   for (let i = 0; i <= SAMPLES; i++) xs.push(i * step);
   W = Math.max(320, Math.min(720, chartWidth || 720));
-  H = Math.round(W < 560 ? W * 0.75 : W * 0.45);
+  H = Math.round(W < 560 ? W * 0.8 : W * 0.5);
+  colorOf = new Map(curves.map((c, i) => [c.name, COLORS[i % COLORS.length]]));
+  for (const tr of document.querySelectorAll('tbody tr')) tr.style.setProperty('--c', colorOf.get(tr.dataset.name) || 'transparent');
   const svg = el('svg', { viewBox: `0 0 ${W} ${H}`, role: 'img', 'aria-label': '均伤随敌方护甲变化' });
   const all = curves.flatMap(c => c.ys);
   $('chart').replaceChildren(svg);
@@ -376,7 +380,7 @@ function drawChart() {
   svg.append(el('text', { x: sx(armor) + 4, y: T + 10 }, '当前 ' + armor));
   curves.forEach((c, i) => {
     const d = c.ys.map((v, j) => (j ? 'L' : 'M') + sx(xs[j]).toFixed(1) + ' ' + sy(v).toFixed(1)).join('');
-    const color = COLORS[i % COLORS.length];
+    const color = colorOf.get(c.name);
     svg.append(el('path', { class: 'curve' + (c.pinned ? ' pinned' : ''), d, stroke: color, 'data-name': c.name }));
     const b = document.createElement('button');
     b.type = 'button';

@@ -24,7 +24,7 @@ test('at a phone\'s width the page never scrolls sideways', async () => {
     await p.waitForSelector('#ranking[aria-busy="false"]');
     [doc, view] = await all();
     assert.ok(doc <= view, `${q}, whole list: document ${doc} px wide in a ${view} px viewport`);
-    const touch = await p.evaluate(() => [...document.querySelectorAll('input, #pager button, #items button')]
+    const touch = await p.evaluate(() => [...document.querySelectorAll('input, button')]
       .map(e => e.getBoundingClientRect()).filter(r => r.width && r.height < 40).length);
     assert.equal(touch, 0, `${q}: controls under 40 px tall`);
     await p.close();
