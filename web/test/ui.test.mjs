@@ -5,34 +5,50 @@
 // finds nothing.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { browser, open, cells, consoleRows } from './browse.mjs';
+import { consoleListings, launch, open, pageRows, settled } from './harness.mjs';
 
 let b;
-before(async () => { b = await browser(); });
-after(async () => { await b.close(); });
+before(async () => { b = await launch(); });
+after(async () => { await b?.close(); });
 
-// The texts of #ranking's body cells, row by row.
-const rankingCells = p => cells(p, '#ranking tbody tr');
+// A tab on a link at a width, closed after the test, which must have thrown
+// no script error.
+async function tab(t, query, width = 1280) {
+  const p = await open(b, query, { width, height: 800 });
+  t.after(async () => {
+    assert.deepEqual(p.errors, [], 'script errors');
+    await p.close();
+  });
+  return p;
+}
 
-test('at a phone\'s width the page never scrolls sideways', async () => {
-  for (const q of ['?n=5', '?n=5&f=无尽&pin=无尽羊刀夺萃岚切飓风', '?n=1&ad=abc']) {
-    const p = await open(b, q, 360);
-    const all = async () => p.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
-    let [doc, view] = await all();
-    assert.ok(doc <= view, `${q}: document ${doc} px wide in a ${view} px viewport`);
+// The rows of the console's last listing for these settings and words.
+const consoleRows = (q, words = []) => consoleListings(q, words, []).at(-1).rows;
+const chartDrawn = p => p.waitForSelector('#chart[aria-busy="false"]');
+const pins = p => p.evaluate(() => new URLSearchParams(location.search).getAll('pin'));
+
+// The trimmed texts of the cells of the pinned builds' rows.
+const pinnedRows = p => p.$$eval('#pinned tbody tr', trs => trs.map(tr => [...tr.cells].map(c => c.textContent.trim())));
+
+test('at a phone\'s width the page never scrolls sideways, and its controls are 40 px tall', async t => {
+  for (const q of [{ n: '5' }, { n: '5', f: '无尽', pin: '无尽羊刀夺萃岚切飓风' }, { n: '1', ad: 'abc' }]) {
+    const p = await tab(t, q, 360);
+    const widths = () => p.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
+    let [doc, view] = await widths();
+    assert.ok(doc <= view, `${JSON.stringify(q)}: document ${doc} px wide in a ${view} px viewport`);
+    const small = await p.evaluate(() => [...document.querySelectorAll('input, button')]
+      .filter(e => { const r = e.getBoundingClientRect(); return r.width && (r.height < 40 || r.width < 40); })
+      .map(e => e.outerHTML));
+    assert.deepEqual(small, [], 'touch targets under 40 px');
     await p.click('#all');
     await p.waitForSelector('#ranking[aria-busy="false"]');
-    [doc, view] = await all();
-    assert.ok(doc <= view, `${q}, whole list: document ${doc} px wide in a ${view} px viewport`);
-    const touch = await p.evaluate(() => [...document.querySelectorAll('input, button')]
-      .map(e => e.getBoundingClientRect()).filter(r => r.width && r.height < 40).length);
-    assert.equal(touch, 0, `${q}: controls under 40 px tall`);
-    await p.close();
+    [doc, view] = await widths();
+    assert.ok(doc <= view, `${JSON.stringify(q)}, whole list: document ${doc} px wide in a ${view} px viewport`);
   }
 });
 
-test('every field has a label, headers have scopes, refusals are tied to their fields', async () => {
-  const p = await open(b, '?aps=9&n=0');
+test('every field has a label, headers have scopes, refusals are tied to their fields', async t => {
+  const p = await tab(t, { aps: '9', n: '0' });
   const r = await p.evaluate(() => {
     const named = e => e.labels?.length || e.getAttribute('aria-label') || e.textContent.trim();
     return {
@@ -47,56 +63,72 @@ test('every field has a label, headers have scopes, refusals are tied to their f
   assert.deepEqual(r.scopes, Array(12).fill('col'));
   assert.deepEqual(r.invalid, ['aps', 'n']);
   assert.deepEqual(r.said, ['应为 0 到 5 的数', '应为 1 到 5 的整数']);
-  await p.close();
 });
 
-test('a change in the form moves the address, and Back restores the earlier rows', async () => {
-  const p = await open(b, '?n=3');
-  const before = await rankingCells(p);
+test('the page is worked by keyboard alone, with a visible focus', async t => {
+  const p = await tab(t, { n: '2' });
+  // Tab from the start reaches the armour field; typing there re-ranks.
+  let guard = 0;
+  do await p.keyboard.press('Tab');
+  while (await p.evaluate(() => document.activeElement.id) !== 'f-armor' && ++guard < 10);
+  assert.notEqual(await p.$eval('#f-armor', e => getComputedStyle(e).outlineStyle), 'none');
+  await p.keyboard.down('Control'); await p.keyboard.press('a'); await p.keyboard.up('Control');
+  await p.keyboard.type('30');
+  assert.deepEqual(await pageRows(p), consoleRows({ ad: '100', aps: '0.8', gain: '0.625', armor: '30', n: '2' }));
+  // A filter word typed and entered, then the pin of the first row by Enter.
+  await p.focus('#f-word');
+  await p.keyboard.type('饮血');
+  await p.keyboard.press('Enter');
+  assert.deepEqual(await pageRows(p), consoleRows({ ad: '100', aps: '0.8', gain: '0.625', armor: '30', n: '2' }, ['饮血']));
+  await p.focus('#ranking tbody tr:first-child button.pin');
+  await p.keyboard.press('Enter');
+  assert.deepEqual(await pins(p), [(await pageRows(p))[0][0]]);
+});
+
+test('a change in the form moves the address, and Back and Forward restore the rows', async t => {
+  const p = await tab(t, { n: '3' });
+  const before = await pageRows(p);
   await p.click('#f-armor', { clickCount: 3 });
   await p.keyboard.type('250');
   await p.keyboard.press('Tab');
-  assert.match(await p.evaluate(() => location.search), /armor=250/);
-  const changed = await rankingCells(p);
-  assert.notDeepEqual(changed, before);
-  assert.deepEqual(changed, await consoleRows(['100 0.8 0.625 250', '0', '3']));
+  assert.equal(new URL(p.url()).searchParams.get('armor'), '250');
+  const changed = await pageRows(p);
+  assert.deepEqual(changed, consoleRows({ ad: '100', aps: '0.8', gain: '0.625', armor: '250', n: '3' }));
   await p.goBack();
   await p.waitForFunction(() => document.getElementById('f-armor').value === '100');
-  assert.deepEqual(await rankingCells(p), before);
+  assert.deepEqual(await pageRows(p), before);
   await p.goForward();
   await p.waitForFunction(() => document.getElementById('f-armor').value === '250');
-  assert.deepEqual(await rankingCells(p), changed);
-  await p.close();
+  assert.deepEqual(await pageRows(p), changed);
 });
 
-test('a pin lives in the link and survives a reload', async () => {
-  const p = await open(b, '?n=2');
-  const name = await p.$eval('#ranking tbody tr:nth-child(3)', tr => tr.dataset.name);
-  const row = (await rankingCells(p))[2];
+test('a pin lives in the link, survives a reload, and stays while its build exists', async t => {
+  const p = await tab(t, { n: '2' });
+  const row = (await pageRows(p))[2];
   await p.click('#ranking tbody tr:nth-child(3) button.pin');
-  assert.deepEqual(await p.evaluate(() => new URLSearchParams(location.search).getAll('pin')), [name]);
+  assert.deepEqual(await pins(p), [row[0]]);
   await p.reload();
-  await p.waitForSelector('html[data-ready]');
-  assert.deepEqual(await cells(p, '#pinned tbody tr'), [row]);
-  await p.waitForSelector('#chart[aria-busy="false"]');
-  assert.equal(await p.$eval(`#ranking tr[data-name="${name}"] button.pin`, e => e.getAttribute('aria-pressed')), 'true');
-  // Another pass keeps it while the build is in it, and drawn in the chart.
+  await settled(p);
+  assert.deepEqual(await pinnedRows(p), [row]);
+  assert.deepEqual(await pageRows(p), consoleRows({ n: '2' }), 'the pin adds no cell or text to the ranking');
+  await chartDrawn(p);
+  assert.ok(await p.$(`#chart path[data-name="${row[0]}"]`), 'its line in the chart');
+  // Another filter keeps it above the table, and in the chart beside the top 5.
   await p.click('#items button[data-word="饮血"]');
-  await p.waitForSelector('#chart[aria-busy="false"]');
-  assert.deepEqual(await cells(p, '#pinned tbody tr'), [row]);
-  assert.ok(await p.$(`#chart path[data-name="${name}"]`));
-  // A pass of another size has no such build: it is named apart, and stays in the link.
+  await chartDrawn(p);
+  assert.deepEqual(await pinnedRows(p), [row]);
+  assert.equal(await p.$$eval('#chart path[data-name]', l => l.length), 6);
+  // A pass of another size has no such build: it is named apart and stays in the link.
   await p.click('#f-n', { clickCount: 3 });
   await p.keyboard.type('4');
-  assert.deepEqual(await cells(p, '#pinned tbody tr'), []);
-  assert.match(await p.$eval('#absent', e => e.textContent), new RegExp(name));
-  assert.deepEqual(await p.evaluate(() => new URLSearchParams(location.search).getAll('pin')), [name]);
-  await p.close();
+  assert.deepEqual(await pinnedRows(p), []);
+  assert.match(await p.$eval('#absent', e => e.textContent), new RegExp(row[0]));
+  assert.deepEqual(await pins(p), [row[0]]);
 });
 
-test('hovering a chart line highlights its row, and a row its line', async () => {
-  const p = await open(b, '?n=1');
-  await p.waitForSelector('#chart[aria-busy="false"]');
+test('hovering a chart line highlights its row, and a row its line', async t => {
+  const p = await tab(t, { n: '1' });
+  await chartDrawn(p);
   const names = await p.$$eval('#chart path', ps => ps.map(e => e.dataset.name));
   assert.equal(names.length, 5);
   for (const name of names) {
@@ -119,31 +151,26 @@ test('hovering a chart line highlights its row, and a row its line', async () =>
   }
   await p.hover('#ranking tbody tr:nth-child(2) td:nth-child(7)');
   assert.deepEqual(await p.$$eval('#chart path.hot', r => r.map(e => e.dataset.name)), [names[1]]);
-  await p.close();
 });
 
-test('show-all reaches the last build, as the console lists it', async () => {
-  const p = await open(b, '?n=5');
+test('show-all reaches the last build, as the console lists it', async t => {
+  const p = await tab(t, { n: '5' });
   await p.click('#all');
   await p.waitForSelector('#ranking[aria-busy="false"]');
   await p.$eval('#box', e => { e.scrollTop = e.scrollHeight; });
-  await p.waitForFunction(() => document.querySelector('#ranking tbody tr:last-child')?.dataset.name
-    && /：15504$/.test(document.querySelector('#ranking tbody tr:last-child td:last-child').textContent));
-  const shown = await rankingCells(p);
-  const all = await consoleRows(['0', '0', '5'], '/');
+  await p.waitForFunction(() => /：15504$/.test(document.querySelector('#ranking tbody tr:last-child td:last-child')?.textContent));
+  const shown = await pageRows(p);
+  const all = consoleListings({ n: '5' }).at(-1).rows;
   assert.equal(all.length, 15504);
-  assert.deepEqual(shown.at(-1), all.at(-1));
   assert.deepEqual(shown, all.slice(all.length - shown.length));
-  await p.close();
 });
 
-test('a filter that finds nothing says so, keeps its words, and one can be removed', async () => {
-  const p = await open(b, '?n=2&f=无尽&f=饮血&f=abc');
+test('a filter that finds nothing says so, keeps its words, and one can be removed', async t => {
+  const p = await tab(t, { n: '2', f: ['无尽', '饮血', 'abc'] });
   assert.equal(await p.$eval('#status', e => e.textContent), '没有找到');
-  assert.deepEqual(await rankingCells(p), []);
+  assert.deepEqual(await pageRows(p), []);
   assert.deepEqual(await p.$$eval('#words li', l => l.map(e => e.firstChild.textContent)), ['无尽', '饮血', 'abc']);
   await p.click('#words button[aria-label="去掉 abc"]');
-  assert.deepEqual(await p.evaluate(() => new URLSearchParams(location.search).getAll('f')), ['无尽', '饮血']);
-  assert.deepEqual(await rankingCells(p), (await consoleRows(['0', '0', '2'], '无尽 饮血')).slice(0, 20));
-  await p.close();
+  assert.deepEqual(new URL(p.url()).searchParams.getAll('f'), ['无尽', '饮血']);
+  assert.deepEqual(await pageRows(p), consoleRows({ n: '2' }, ['无尽', '饮血']));
 });
