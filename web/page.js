@@ -554,7 +554,7 @@ function wire() {
       const tr = e.target.closest('tr');
       if (tr && !point(tr.dataset.name, nowIndex())) mark(tr.dataset.name);
     });
-    tb.addEventListener('pointerleave', () => mark(''));
+    tb.addEventListener('pointerleave', e => { if (e.pointerType !== 'touch') mark(''); });
   }
 
   const chart = $('chart');
@@ -565,7 +565,8 @@ function wire() {
   };
   chart.addEventListener('pointermove', hover);
   chart.addEventListener('pointerdown', hover);
-  chart.addEventListener('pointerleave', () => mark(''));
+  // A finger lifted leaves the tapped line shown; a mouse moving off clears it.
+  chart.addEventListener('pointerleave', e => { if (e.pointerType !== 'touch') mark(''); });
   const legend = $('legend');
   legend.addEventListener('focusin', e => { if (e.target.dataset.name) point(e.target.dataset.name, nowIndex()); });
   legend.addEventListener('pointerover', e => {

@@ -83,6 +83,17 @@ test('the page is worked by keyboard alone, with a visible focus', async t => {
   await p.focus('#ranking tbody tr:first-child button.pin');
   await p.keyboard.press('Enter');
   assert.deepEqual(await pins(p), [(await pageRows(p))[0][0]]);
+  // The chart's legend: a focused build shows its 均伤 at the current
+  // armour, and the arrow keys move along its line.
+  await chartDrawn(p);
+  await p.focus('#legend li:nth-child(2) button');
+  const name = await p.$eval('#legend li:nth-child(2) button', e => e.dataset.name);
+  const tip = () => p.$eval('#tip', e => e.textContent);
+  assert.match(await tip(), new RegExp(`^${name}　敌方护甲 30　均伤 `));
+  await p.keyboard.press('ArrowRight');
+  await p.keyboard.press('ArrowRight');
+  assert.match(await tip(), new RegExp(`^${name}　敌方护甲 40　均伤 `));
+  assert.deepEqual(await p.$$eval('#ranking tr.hot', r => r.map(e => e.dataset.name)), [name]);
 });
 
 test('a change in the form moves the address, and Back and Forward restore the rows', async t => {
