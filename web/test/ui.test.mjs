@@ -13,8 +13,8 @@ after(async () => { await b?.close(); });
 
 // A tab on a link at a width, closed after the test, which must have thrown
 // no script error.
-async function tab(t, query, width = 1280) {
-  const p = await open(b, query, { width, height: 800 });
+async function tab(t, query, width = 1280, touch = false) {
+  const p = await open(b, query, { width, height: 800, hasTouch: touch, isMobile: touch });
   t.after(async () => {
     assert.deepEqual(p.errors, [], 'script errors');
     await p.close();
@@ -143,26 +143,40 @@ test('hovering a chart line highlights its row, and a row its line', async t => 
   const names = await p.$$eval('#chart path', ps => ps.map(e => e.dataset.name));
   assert.equal(names.length, 5);
   for (const name of names) {
-    // The vertex of this line farthest from every other line, in page pixels.
-    const at = await p.evaluate(n => {
-      const pts = e => e.getAttribute('d').slice(1).split('L').map(s => s.split(' ').map(Number));
-      const paths = [...document.querySelectorAll('#chart path')];
-      const me = paths.find(e => e.dataset.name === n), them = paths.filter(e => e !== me).map(pts);
-      let best = null, gap = -1;
-      pts(me).forEach(([x, y], j) => {
-        const g = Math.min(...them.map(o => Math.abs(o[j][1] - y)));
-        if (g > gap) { gap = g; best = [x, y]; }
-      });
-      const m = me.ownerSVGElement.getScreenCTM();
-      return [m.a * best[0] + m.e, m.d * best[1] + m.f];
-    }, name);
+    const at = await alone(p, name);
     await p.mouse.move(at[0], at[1]);
     assert.deepEqual(await p.$$eval('#ranking tr.hot', r => r.map(e => e.dataset.name)), [name]);
     assert.match(await p.$eval('#tip', e => e.textContent), new RegExp(`^${name}　敌方护甲 \\d+　均伤 \\d+\\.\\d\\d$`));
   }
   await p.hover('#ranking tbody tr:nth-child(2) td:nth-child(7)');
   assert.deepEqual(await p.$$eval('#chart path.hot', r => r.map(e => e.dataset.name)), [names[1]]);
+
+  // On a phone a tap does the same, and the line stays shown after it.
+  const phone = await tab(t, { n: '1' }, 360, true);
+  await chartDrawn(phone);
+  await phone.$eval('#chart', e => e.scrollIntoView());
+  const at = await alone(phone, names[3]);
+  await phone.touchscreen.tap(at[0], at[1]);
+  assert.deepEqual(await phone.$$eval('#ranking tr.hot', r => r.map(e => e.dataset.name)), [names[3]]);
+  assert.match(await phone.$eval('#tip', e => e.textContent), new RegExp(`^${names[3]}　`));
 });
+
+// The vertex of a build's chart line farthest from every other line, in
+// page pixels: where a pointer there can only mean that line.
+function alone(p, name) {
+  return p.evaluate(n => {
+    const pts = e => e.getAttribute('d').slice(1).split('L').map(s => s.split(' ').map(Number));
+    const paths = [...document.querySelectorAll('#chart path')];
+    const me = paths.find(e => e.dataset.name === n), them = paths.filter(e => e !== me).map(pts);
+    let best = null, gap = -1;
+    pts(me).forEach(([x, y], j) => {
+      const g = Math.min(...them.map(o => Math.abs(o[j][1] - y)));
+      if (g > gap) { gap = g; best = [x, y]; }
+    });
+    const m = me.ownerSVGElement.getScreenCTM();
+    return [m.a * best[0] + m.e, m.d * best[1] + m.f];
+  }, name);
+}
 
 test('show-all reaches the last build, as the console lists it', async t => {
   const p = await tab(t, { n: '5' });
