@@ -51,7 +51,7 @@ function bind(M) {
 // settings line, empty line, column line, one line a build, empty line.
 function listing(text) {
   const lines = text.split('\n');
-  let c = lines.findIndex(l => l.startsWith('组合'));
+  const c = lines.findIndex(l => l.startsWith('组合'));
   const head = lines[c].split('\t').map(f => f.trim());
   head[head.length - 1] = 'NO';
   const rows = [];
@@ -72,7 +72,7 @@ const st = {
 };
 
 let start = {};         // the program's start-up values
-let view = null;        // the current pass: { head, rows, total, visible, next }
+let view = null;        // the current pass: { rows, total, visible }
 let curves = [];        // chart lines: { name, ys, pinned }
 let pinLines = [];      // names of the pinned builds this pass holds
 let xs = [];            // armour of each chart sample
@@ -87,7 +87,7 @@ function fromLink(search) {
   return {
     vals,
     eff: { ...start },
-    words: q.getAll('f').filter(w => w !== ''),
+    words: q.getAll('f').flatMap(w => w.split(/\s+/)).filter(w => w !== ''),
     pins: [...new Set(q.getAll('pin').filter(p => p !== ''))],
   };
 }
