@@ -1,14 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gbk.h"
 
-#include <iconv.h>
+#include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-// ===== the table =====
+// ===== the host's decoder =====
+
+// GBK bytes decoded by the host, kept until gbktake copies them out as
+// UTF-8 (cap bytes, its closing zero included); the UTF-8 length.
+EM_JS(int, gbkdecode, (const char* p, int n), {
+  Module.kvText = new TextDecoder('gbk').decode(HEAPU8.subarray(p, p + n));
+  return lengthBytesUTF8(Module.kvText);
+});
+EM_JS(void, gbktake, (char* to, int cap), {
+  stringToUTF8(Module.kvText, to, cap);
+  delete Module.kvText;
+});
+
+// Fill uni[(lead - 0x81) * trails + trail - 0x40] with each pair's code
+// point, 0 where the pair is no character. Each pair is followed by a line
+// end, so that a pair decoded as the replacement character (and the ASCII
+// trail byte that it gives back) stays in its place.
+EM_JS(void, gbkfill, (char16_t* uni, int leads, int trails), {
+  const b = new Uint8Array(leads * trails * 3);
+  for (let l = 0, p = 0; l < leads; l++)
+    for (let r = 0; r < trails; r++, p += 3) {
+      b[p] = 0x81 + l;
+      b[p + 1] = 0x40 + r;
+      b[p + 2] = 10;
+    }
+  const s = new TextDecoder('gbk').decode(b).split('\n');
+  for (let i = 0; i < leads * trails; i++) {
+    const c = s[i].length === 1 ? s[i].charCodeAt(0) : 0;
+    HEAPU16[(uni >> 1) + i] = c === 0xFFFD || c < 0x80 ? 0 : c;
+  }
+});
+
+// ===== the table for encoding =====
 // A GBK character is one ASCII byte, or a lead byte 0x81-0xFE and a trail
 // byte 0x40-0xFE other than 0x7F. Every one of them is in the Basic
 // Multilingual Plane.
@@ -22,27 +54,12 @@ struct table {
     table();
 };
 
-// Decode each pair alone through iconv, into UTF-32 little-endian.
 table::table() {
-    iconv_t cd = iconv_open("UTF-32LE", "GBK");
-    if (cd == (iconv_t)-1) return;
-    for (int l = 0; l < leads; l++) {
-        for (int r = 0; r < trails; r++) {
-            if (r + 0x40 == 0x7F) continue;
-            char in[2] = {(char)(l + 0x81), (char)(r + 0x40)};
-            unsigned char out[8];
-            char* ip = in;
-            char* op = (char*)out;
-            size_t il = 2, ol = sizeof out;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &ip, &il, &op, &ol) == (size_t)-1 || il || ol != 4) continue;
-            std::uint32_t u = out[0] | out[1] << 8 | out[2] << 16 | (std::uint32_t)out[3] << 24;
-            if (u < 0x80 || u > 0xFFFF) continue;
-            uni[l * trails + r] = (char16_t)u;
-            by.push_back({(char16_t)u, (std::uint16_t)((l + 0x81) << 8 | (r + 0x40))});
-        }
-    }
-    iconv_close(cd);
+    gbkfill(uni, leads, trails);
+    for (int l = 0; l < leads; l++)
+        for (int r = 0; r < trails; r++)
+            if (r + 0x40 != 0x7F && uni[l * trails + r])
+                by.push_back({uni[l * trails + r], (std::uint16_t)((l + 0x81) << 8 | (r + 0x40))});
     std::sort(by.begin(), by.end());
 }
 
@@ -50,43 +67,13 @@ const table& tab() {
     static const table t;
     return t;
 }
-
-void put8(std::string& o, std::uint32_t u) {
-    if (u < 0x80) {
-        o += (char)u;
-    } else if (u < 0x800) {
-        o += (char)(0xC0 | u >> 6);
-        o += (char)(0x80 | (u & 0x3F));
-    } else {
-        o += (char)(0xE0 | u >> 12);
-        o += (char)(0x80 | (u >> 6 & 0x3F));
-        o += (char)(0x80 | (u & 0x3F));
-    }
-}
 }  // namespace
 
 // ===== conversion =====
 
 std::string toutf8(std::string_view s) {
-    std::string o;
-    o.reserve(s.size() + s.size() / 2);
-    for (size_t p = 0; p < s.size(); p++) {
-        unsigned char c = (unsigned char)s[p];
-        if (c < 0x80) {
-            o += (char)c;
-            continue;
-        }
-        unsigned char r = p + 1 < s.size() ? (unsigned char)s[p + 1] : 0;
-        char16_t u = 0;
-        if (c >= 0x81 && c <= 0xFE && r >= 0x40 && r <= 0xFE && r != 0x7F)
-            u = tab().uni[(c - 0x81) * trails + (r - 0x40)];
-        if (u) {
-            put8(o, u);
-            p++;
-        } else {
-            o += '?';
-        }
-    }
+    std::string o((size_t)gbkdecode(s.data(), (int)s.size()), '\0');
+    gbktake(o.data(), (int)o.size() + 1);
     return o;
 }
 

@@ -143,11 +143,13 @@ describe('paging and the whole list', () => {
       await page.waitForFunction(() => document.querySelector('#ranking').getAttribute('aria-busy') === 'false');
       const seen = new Map();
       for (let guard = 0; guard < 2000; guard++) {
+        // The box redraws on its scroll event, which comes with the next frame.
+        await page.evaluate(() => new Promise(r => requestAnimationFrame(() => setTimeout(r, 0))));
         for (const r of await pageRows(page)) seen.set(r[11], r);
         const end = await page.$eval('#box', b => {
-          const done = b.scrollTop + b.clientHeight >= b.scrollHeight - 1;
+          if (b.scrollTop + b.clientHeight >= b.scrollHeight - 1) return true;
           b.scrollTop += b.clientHeight / 2;
-          return done;
+          return false;
         });
         if (end) break;
       }
