@@ -450,6 +450,7 @@ function wire() {
   });
   $('box').addEventListener('scroll', () => { if (st.all) paintAll(); }, { passive: true });
   window.addEventListener('resize', () => { if (st.all) layoutAll(); });
+  chartWidth = $('chart').clientWidth;
   new ResizeObserver(en => {
     const w = Math.round(en[0].contentRect.width);
     if (w === chartWidth) return;
