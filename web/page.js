@@ -242,7 +242,8 @@ function drawRanking() {
     layoutAll();
     more(filling);
   } else {
-    $('sizer').style.height = '';
+    $('sizer').style.height = $('pane').style.height = '';
+    table.tBodies[0].style.transform = '';
     table.removeAttribute('aria-busy');
     fillBody(table.tBodies[0], rows);
   }
@@ -259,7 +260,8 @@ function drawRanking() {
 /* ===================== the whole ranking, scrolled ===================== */
 
 // In the whole list only the rows in the box's view exist; the sizer gives
-// the box the full list's height and the table stays at its top. The lines
+// the box the full list's height, and the pane, as tall as the box's view,
+// stays at its top with the table in it, clipped at its foot. The lines
 // come from the engine a chunk at a time, each chunk its own task, so that
 // the page never stalls on the whole ranking at once.
 const CHUNK = 1000;
@@ -297,13 +299,19 @@ function layoutAll() {
   const headH = table.tHead.getBoundingClientRect().height;
   fit = Math.max(1, Math.floor((box.clientHeight - headH) / rowH));
   $('sizer').style.height = Math.max(0, view.visible - fit) * rowH + box.clientHeight + 'px';
+  $('pane').style.height = box.clientHeight + 'px';
   paintAll();
 }
 
-// Redraws the rows that the box's scroll position brings into view.
+// Redraws the rows that the box's scroll position brings into view, one
+// more than fit, shifted up by the part of a row scrolled past so that the
+// rows glide under the header rather than jump a row at a time.
 function paintAll() {
-  const first = Math.max(0, Math.min(Math.floor($('box').scrollTop / rowH), view.visible - fit));
-  fillBody($('ranking').tBodies[0], view.rows.slice(first, first + fit));
+  const top = $('box').scrollTop;
+  const first = Math.max(0, Math.min(Math.floor(top / rowH), view.visible - fit));
+  const tbody = $('ranking').tBodies[0];
+  fillBody(tbody, view.rows.slice(first, first + fit + 1));
+  tbody.style.transform = `translateY(${-Math.max(0, top - first * rowH).toFixed(1)}px)`;
 }
 
 /* ============================ chart ============================ */
