@@ -231,7 +231,7 @@ function chip(text, note, drop) {
 // The current page, or the whole ranking, of the current pass.
 function drawRanking() {
   const box = $('box'), table = $('ranking');
-  const { head, rows } = listing(kv.show(st.all ? 0 : st.starts[st.starts.length - 1], st.all ? CHUNK : PAGE));
+  const { head, rows } = listing(kv.show(st.all ? 0 : st.starts[st.starts.length - 1], st.all ? FIRST : PAGE));
   view.rows = rows;
   fillHead(table, head);
   box.classList.toggle('all', st.all);
@@ -264,7 +264,8 @@ function drawRanking() {
 // stays at its top with the table in it, clipped at its foot. The lines
 // come from the engine a chunk at a time, each chunk its own task, so that
 // the page never stalls on the whole ranking at once.
-const CHUNK = 1000;
+const FIRST = 100;      // lines fetched with the list's first screen
+const CHUNK = 1000;     // lines fetched in each later task
 let rowH = 32, fit = 0;
 let filling = 0;        // which listing the chunks being fetched belong to
 
