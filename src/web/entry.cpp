@@ -75,6 +75,25 @@ static std::string capture(F f) {
     return out.str();
 }
 
+// UTF-8 text as GBK. Build names, and words that are item names, are
+// made of the items' names, whose forms are known: those are converted
+// without the whole table of GBK, which only other text needs.
+static std::string gbk(const char* s) {
+    static std::string utf[blank];
+    if (utf[0].empty())
+        for (int it = 0; it < blank; it++) utf[it] = toutf8(wp[it].name.sv());
+    std::string_view rest = s ? s : "";
+    std::string g;
+    while (!rest.empty()) {
+        int it = 0;
+        while (it < blank && rest.substr(0, utf[it].size()) != utf[it]) it++;
+        if (it == blank) return togbk(s);
+        g += wp[it].name.sv();
+        rest.remove_prefix(utf[it].size());
+    }
+    return g;
+}
+
 static bool space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // A field's text as one word: blanks at its ends dropped; "" if blanks
@@ -104,7 +123,7 @@ static void shortest(std::string& o, float v) {
 
 // The build of that UTF-8 name in this pass; null if none.
 static const weapon* find(const char* name) {
-    std::string g = togbk(name ? name : "");
+    std::string g = gbk(name);
     if (g.empty()) return nullptr;
     for (int s = 0; s < npass; s++)
         if (pass[s].name == g) return &pass[s];
@@ -171,7 +190,7 @@ KV_EXPORT int kv_rank() {
 KV_EXPORT int kv_slots() { return num1; }
 
 KV_EXPORT int kv_filter(const char* w) {
-    std::istringstream words(togbk(w ? w : ""));
+    std::istringstream words(gbk(w));
     std::string a;
     while (words >> a) {
         capture([&] { pinkwp(a); });
