@@ -51,7 +51,7 @@ function bind(M) {
 // settings line, empty line, column line, one line a build, empty line.
 function listing(text) {
   const lines = text.split('\n');
-  let c = lines.findIndex(l => l.startsWith('组合'));
+  const c = lines.findIndex(l => l.startsWith('组合'));
   const head = lines[c].split('\t').map(f => f.trim());
   head[head.length - 1] = 'NO';
   const rows = [];
@@ -72,11 +72,12 @@ const st = {
 };
 
 let start = {};         // the program's start-up values
-let view = null;        // the current pass: { head, rows, total, visible, next }
+let view = null;        // the current pass: { rows, total, visible }
 let curves = [];        // chart lines: { name, ys, pinned }
 let pinLines = [];      // names of the pinned builds this pass holds
 let xs = [];            // armour of each chart sample
 let hot = '';           // name of the highlighted build
+let armorNow = 0;       // the enemy's armour in force, as the engine holds it
 
 // Reads settings, filters and pins from a link's query string.
 function fromLink(search) {
@@ -86,7 +87,7 @@ function fromLink(search) {
   return {
     vals,
     eff: { ...start },
-    words: q.getAll('f').filter(w => w !== ''),
+    words: q.getAll('f').flatMap(w => w.split(/\s+/)).filter(w => w !== ''),
     pins: [...new Set(q.getAll('pin').filter(p => p !== ''))],
   };
 }
@@ -129,6 +130,7 @@ function applySettings() {
       st.eff[f] = st.vals[f];
     }
   });
+  armorNow = Number(kv.values().trim().split(/\s+/)[FIELDS.indexOf('armor')]);
 }
 
 // One whole pass: settings, ranking, pins, filters, then the table and the
@@ -177,6 +179,7 @@ function fillRow(tr, line) {
   pin.setAttribute('aria-label', (on ? '取消固定 ' : '固定 ') + name);
   for (let i = 1; i < 12; i++) tr.cells[i].textContent = (f[i] || '').trim();
   tr.classList.toggle('hot', name === hot);
+  tr.style.setProperty('--c', colorOf.get(name) || 'transparent');
 }
 
 // Writes the column labels into a table's head, once per shape.
@@ -305,104 +308,40 @@ function paintAll() {
 
 /* ============================ chart ============================ */
 
-const SVG = 'http://www.w3.org/2000/svg';
-const COLORS = ['#1f5fbf', '#d9480f', '#2b8a3e', '#9c36b5', '#c92a2a', '#0b7285', '#5c940d', '#862e9c', '#e67700', '#364fc7'];
-const L = 58, R = 14, T = 14, B = 40;   // margins inside the chart
-let W = 720, H = 320;                   // its size, in pixels of the page
-let chartWidth = 0;                     // the chart box's width, kept by an observer
-
-let sx = null, sy = null;   // armour → x, damage → y
+let chartWidth = 0;         // the chart box's width, kept by an observer
+let colorOf = new Map();    // build name → colour of its line
 
 // The average damage of a build at each armour of the chart, from the engine.
 function curveOf(name) {
-  const t = kv.curve(name, 0, span().to, span().step);
+  const { to, step } = span();
+  const t = kv.curve(name, 0, to, step);
   return t ? t.trim().split(/\s+/).map(Number) : [];
 }
 
 // The armour range of the chart: 0 to at least 300, past the current armour.
 function span() {
-  const a = Number(st.eff.armor) || 0;
-  const step = Math.max(5, Math.ceil(Math.max(300, a * 1.25) / SAMPLES));
+  const step = Math.max(5, Math.ceil(Math.max(300, armorNow * 1.25) / SAMPLES));
   return { to: step * SAMPLES, step };
 }
 
-// Round steps for an axis over [lo, hi] in about `k` ticks.
-function ticks(lo, hi, k) {
-  const raw = (hi - lo) / k || 1;
-  const p = Math.pow(10, Math.floor(Math.log10(raw)));
-  const step = [1, 2, 2.5, 5, 10].map(m => m * p).find(s => s >= raw);
-  const out = [];
-  for (let v = Math.ceil(lo / step) * step; v <= hi + 1e-9; v += step) out.push(+v.toPrecision(12));
-  return out;
-}
-
-// An SVG element with its attributes.
-function el(tag, attrs, text) {
-  const e = document.createElementNS(SVG, tag);
-  for (const k in attrs) e.setAttribute(k, attrs[k]);
-  if (text !== undefined) e.textContent = text;
-  return e;
-}
-
-// Draws every chart line, the axes and the current armour, and the legend.
+// Draws the chart's lines in their colours, and marks each row with its
+// line's colour.
 function drawChart() {
-  const { to, step } = span();
+  const { step } = span();
   xs = [];
   for (let i = 0; i <= SAMPLES; i++) xs.push(i * step);
-  W = Math.max(320, Math.min(720, chartWidth || 720));
-  H = Math.round(W < 560 ? W * 0.75 : W * 0.45);
-  const svg = el('svg', { viewBox: `0 0 ${W} ${H}`, role: 'img', 'aria-label': '均伤随敌方护甲变化' });
-  const all = curves.flatMap(c => c.ys);
-  $('chart').replaceChildren(svg);
-  $('legend').replaceChildren();
-  if (!all.length) return;
-  let lo = Math.min(...all), hi = Math.max(...all);
-  const pad = (hi - lo) * 0.06 || Math.abs(hi) * 0.05 || 1;
-  lo -= pad; hi += pad;
-  sx = a => L + (a / to) * (W - L - R);
-  sy = v => T + (1 - (v - lo) / (hi - lo)) * (H - T - B);
-  for (const v of ticks(lo, hi, 5)) {
-    svg.append(el('line', { class: 'grid', x1: L, x2: W - R, y1: sy(v), y2: sy(v) }));
-    svg.append(el('text', { x: L - 6, y: sy(v) + 4, 'text-anchor': 'end' }, String(v)));
-  }
-  for (const a of ticks(0, to, 6)) {
-    svg.append(el('line', { class: 'axis', x1: sx(a), x2: sx(a), y1: H - B, y2: H - B + 5 }));
-    svg.append(el('text', { x: sx(a), y: H - B + 18, 'text-anchor': 'middle' }, String(a)));
-  }
-  svg.append(el('line', { class: 'axis', x1: L, x2: W - R, y1: H - B, y2: H - B }));
-  svg.append(el('text', { x: W - R, y: H - 4, 'text-anchor': 'end' }, '敌方护甲'));
-  const armor = Number(st.eff.armor) || 0;
-  svg.append(el('line', { class: 'now', x1: sx(armor), x2: sx(armor), y1: T, y2: H - B }));
-  svg.append(el('text', { x: sx(armor) + 4, y: T + 10 }, '当前 ' + armor));
-  curves.forEach((c, i) => {
-    const d = c.ys.map((v, j) => (j ? 'L' : 'M') + sx(xs[j]).toFixed(1) + ' ' + sy(v).toFixed(1)).join('');
-    const color = COLORS[i % COLORS.length];
-    svg.append(el('path', { class: 'curve' + (c.pinned ? ' pinned' : ''), d, stroke: color, 'data-name': c.name }));
-    const b = document.createElement('button');
-    b.type = 'button';
-    b.dataset.name = c.name;
-    const sw = document.createElement('i');
-    sw.style.background = color;
-    b.append(sw, c.name + (c.pinned ? ' ★' : ''));
-    const li = document.createElement('li');
-    li.append(b);
-    $('legend').append(li);
-  });
-  svg.append(el('circle', { class: 'dot', r: 5, cx: -10, cy: -10, visibility: 'hidden' }));
+  colorOf = new Map(curves.map((c, i) => [c.name, chart.COLORS[i % chart.COLORS.length]]));
+  for (const tr of document.querySelectorAll('tbody tr')) tr.style.setProperty('--c', colorOf.get(tr.dataset.name) || 'transparent');
+  chart.draw($('chart'), $('legend'), curves.map(c => ({ ...c, color: colorOf.get(c.name) })), xs, armorNow, chartWidth);
   mark(hot);
 }
 
 // Shows one build at one chart sample: its line, point, row and figures.
 function point(name, j) {
-  const c = curves.find(k => k.name === name);
-  const dot = $('chart').querySelector('.dot');
-  if (!c || !dot || j < 0 || j >= c.ys.length) return false;
+  const v = chart.dot(name, j);
+  if (v === null) return false;
   mark(name);
-  dot.setAttribute('cx', sx(xs[j]));
-  dot.setAttribute('cy', sy(c.ys[j]));
-  dot.setAttribute('fill', $('chart').querySelector(`path[data-name="${CSS.escape(name)}"]`).getAttribute('stroke'));
-  dot.setAttribute('visibility', 'visible');
-  $('tip').textContent = name + '　敌方护甲 ' + xs[j] + '　均伤 ' + c.ys[j].toFixed(2);
+  $('tip').textContent = name + '　敌方护甲 ' + xs[j] + '　均伤 ' + v.toFixed(2);
   return true;
 }
 
@@ -411,8 +350,7 @@ function mark(name) {
   hot = name;
   document.querySelectorAll('.hot').forEach(e => e.classList.remove('hot'));
   if (!name) {
-    const dot = $('chart').querySelector('.dot');
-    if (dot) dot.setAttribute('visibility', 'hidden');
+    chart.undot();
     $('tip').textContent = '';
     return;
   }
@@ -420,27 +358,9 @@ function mark(name) {
   document.querySelectorAll(`#chart path${q}, #legend button${q}, tbody tr${q}`).forEach(e => e.classList.add('hot'));
 }
 
-// The chart sample and line nearest a pointer, within reach of the line.
-function nearest(ev) {
-  const svg = $('chart').querySelector('svg');
-  if (!svg || !curves.length || !sx) return null;
-  const r = svg.getBoundingClientRect();
-  const x = (ev.clientX - r.left) * W / r.width, y = (ev.clientY - r.top) * H / r.height;
-  const j = Math.round((x - L) / (W - L - R) * SAMPLES);
-  if (j < 0 || j > SAMPLES) return null;
-  let best = null, gap = 24;
-  for (const c of curves) {
-    if (j >= c.ys.length) continue;
-    const g = Math.abs(sy(c.ys[j]) - y);
-    if (g < gap) { gap = g; best = c.name; }
-  }
-  return best && { name: best, j };
-}
-
 // The sample at the current armour, for a build chosen from table or legend.
 function nowIndex() {
-  const a = Number(st.eff.armor) || 0;
-  return Math.round(a / (xs[1] - xs[0] || 1));
+  return Math.round(armorNow / (xs[1] - xs[0] || 1));
 }
 
 /* ============================ filters ============================ */
@@ -550,18 +470,19 @@ function wire() {
       const tr = e.target.closest('tr');
       if (tr && !point(tr.dataset.name, nowIndex())) mark(tr.dataset.name);
     });
-    tb.addEventListener('pointerleave', () => mark(''));
+    tb.addEventListener('pointerleave', e => { if (e.pointerType !== 'touch') mark(''); });
   }
 
-  const chart = $('chart');
+  const box = $('chart');
   const hover = e => {
-    const n = nearest(e);
+    const n = chart.nearest(e);
     if (n) point(n.name, n.j);
     else mark('');
   };
-  chart.addEventListener('pointermove', hover);
-  chart.addEventListener('pointerdown', hover);
-  chart.addEventListener('pointerleave', () => mark(''));
+  box.addEventListener('pointermove', hover);
+  box.addEventListener('pointerdown', hover);
+  // A finger lifted leaves the tapped line shown; a mouse moving off clears it.
+  box.addEventListener('pointerleave', e => { if (e.pointerType !== 'touch') mark(''); });
   const legend = $('legend');
   legend.addEventListener('focusin', e => { if (e.target.dataset.name) point(e.target.dataset.name, nowIndex()); });
   legend.addEventListener('pointerover', e => {
@@ -573,8 +494,7 @@ function wire() {
     const b = e.target.closest('button');
     if (!b || (e.key !== 'ArrowLeft' && e.key !== 'ArrowRight')) return;
     e.preventDefault();
-    const dot = $('chart').querySelector('.dot');
-    const j = xs.indexOf(Math.round((+dot.getAttribute('cx') - L) / (W - L - R) * xs[xs.length - 1]));
+    const j = chart.dotted();
     const at = j < 0 ? nowIndex() : j;
     point(b.dataset.name, Math.max(0, Math.min(SAMPLES, at + (e.key === 'ArrowRight' ? 1 : -1))));
   });
