@@ -102,10 +102,10 @@ int args(int argc, char** argv, const char*& enc) {
     }
     if (optind < argc) return misuse("extra operand '%s'", argv[optind]);
     if (enc) {
-        int e = conenc(enc);
-        if (e == 1) std::fprintf(stderr, "kelvora: unknown encoding '%s'\n", enc);
-        if (e == 2) std::fprintf(stderr, "kelvora: encoding '%s' is not supported\n", enc);
-        if (e) return 2;
+        encfit e = conenc(enc);
+        if (e == encfit::unknown) std::fprintf(stderr, "kelvora: unknown encoding '%s'\n", enc);
+        if (e == encfit::unfit) std::fprintf(stderr, "kelvora: encoding '%s' is not supported\n", enc);
+        if (e != encfit::yes) return 2;
     }
     return -1;
 }

@@ -12,9 +12,6 @@ std::string fwp;
 
 int loop() {
     setgeneral();  // figures start in general notation, as on a new stream
-    std::vector<std::string_view> names;  // the items, which commands complete to
-    for (int s = 0; s < blank; s++) names.push_back(wp[s].name.sv());
-    conwords(names);
     for (;;) {
         if (!setnum()) return 0;
         wpclean(num1, comb);
