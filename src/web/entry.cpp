@@ -79,15 +79,15 @@ static std::string capture(F f) {
 // made of the items' names, whose forms are known: those are converted
 // without the whole table of GBK, which only other text needs.
 static std::string gbk(const char* s) {
-    static std::string utf[blank];
+    static std::string utf[pad];
     if (utf[0].empty())
-        for (int it = 0; it < blank; it++) utf[it] = toutf8(wp[it].name.sv());
+        for (int it = 0; it < pad; it++) utf[it] = toutf8(wp[it].name.sv());
     std::string_view rest = s ? s : "";
     std::string g;
     while (!rest.empty()) {
         int it = 0;
-        while (it < blank && rest.substr(0, utf[it].size()) != utf[it]) it++;
-        if (it == blank) return togbk(s);
+        while (it < pad && rest.substr(0, utf[it].size()) != utf[it]) it++;
+        if (it == pad) return togbk(s);
         g += wp[it].name.sv();
         rest.remove_prefix(utf[it].size());
     }
@@ -176,10 +176,7 @@ KV_EXPORT const char* kv_values() {
 
 // One pass as the console runs it after its questions.
 KV_EXPORT int kv_rank() {
-    num1 = num == 5 ? 15555 : 5555;
-    t = 0;
-    wpclean(num1, comb);
-    funn(num);
+    search(num);
     rank(t);
     npass = t;
     t = 0;
@@ -247,7 +244,7 @@ KV_EXPORT const char* kv_curve(const char* name, int from, int to, int step) {
 
 KV_EXPORT const char* kv_items() {
     std::string g;
-    for (int s = 0; s < blank; s++) {
+    for (int s = 0; s < pad; s++) {
         if (s) g += ' ';
         g += wp[s].name.sv();
     }
