@@ -108,7 +108,7 @@ static void start() {
     rl_initialize();  // reads the inputrc
     bindkeys();
     using_history();
-    for (int s = 0; s < blank; s++) {
+    for (int s = 0; s < pad; s++) {
         ed.names.emplace_back();
         ed.u8.feed(wp[s].name.b, wp[s].name.n, ed.names.back());
     }
