@@ -49,12 +49,9 @@
 #include "gbk.h"
 #include "model.h"
 
-#ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+
 #define KV_EXPORT extern "C" EMSCRIPTEN_KEEPALIVE
-#else
-#define KV_EXPORT extern "C"
-#endif
 
 // ===== state =====
 
@@ -97,9 +94,12 @@ static std::string gbk(const char* s) {
 static bool space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // A field's text as one word: blanks at its ends dropped; "" if blanks
-// remain inside, which makes it no number.
+// remain inside, which makes it no number. A number is ASCII, which GBK
+// and UTF-8 write alike: text with any other byte is none either.
 static std::string word(const char* s) {
-    std::string w = togbk(s ? s : "");
+    std::string w = s ? s : "";
+    for (char c : w)
+        if ((unsigned char)c >= 0x80) return "";
     size_t b = 0, e = w.size();
     while (b < e && space(w[b])) b++;
     while (e > b && space(w[e - 1])) e--;
