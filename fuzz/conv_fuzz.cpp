@@ -29,7 +29,7 @@ std::string run(const pair& p, const std::vector<std::string>& pieces) {
     conv c;
     if (!c.open(p.to, p.from)) std::abort();
     std::string out;
-    for (const std::string& s : pieces) c.put(s.data(), s.size(), out);
+    for (const std::string& s : pieces) c.feed(s.data(), s.size(), out);
     c.end(out);
     return out;
 }

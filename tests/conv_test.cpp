@@ -16,7 +16,7 @@ std::string convert(const char* to, const char* from, const std::vector<std::str
     conv c;
     EXPECT_TRUE(c.open(to, from));
     std::string out;
-    for (const std::string& p : pieces) c.put(p.data(), p.size(), out);
+    for (const std::string& p : pieces) c.feed(p.data(), p.size(), out);
     c.end(out);
     return out;
 }

@@ -5,6 +5,15 @@
 tm() { tmux -L "$sock" "$@"; }
 fail() { echo "FAIL: $*"; echo "--- screen:"; tm capture-pane -p -t kv; exit 1; }
 
+# Wait until the screen shows a line matching the pattern $2 right below
+# one matching $1.
+waitbelow() {
+    for _ in $(seq "$patience"); do
+        tm capture-pane -p -t kv | grep -A1 -E "$1" | tail -n +2 | grep -q -E "$2" && return 0
+        sleep 0.1
+    done
+    fail "no line matching '$2' below one matching '$1'"
+}
 # Wait until the screen shows a line matching the pattern.
 waitfor() {
     for _ in $(seq "$patience"); do
@@ -47,4 +56,28 @@ opening() {
     tm send-keys -t kv '/' Enter
     waitfor "$1"
     top | grep -q "^基础攻击力：" || fail "the full list did not start on a cleared screen"
+}
+
+# The PIDs of the pane's process and of all its descendants.
+descendants() {
+    local p
+    echo "$1"
+    for p in $(ps -o pid= --ppid "$1"); do descendants "$p"; done
+}
+# The PID of the program run in the pane: among the pane's process and its
+# descendants, the one running the file $prog. Never by name, which would
+# find other tests' runs too.
+progpid() {
+    local p exe
+    exe=$(readlink -f "$prog")
+    for p in $(descendants "$(tm display-message -p -t kv '#{pane_pid}')"); do
+        [ "$(readlink "/proc/$p/exe" 2>/dev/null)" = "$exe" ] && echo "$p" && return 0
+    done
+    return 1
+}
+# Send signal $1 to the program in the pane, and to nothing else.
+signal() {
+    local pid
+    pid=$(progpid) || fail "no program to signal"
+    kill "-$1" "$pid"
 }

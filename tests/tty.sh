@@ -53,6 +53,14 @@ waitfor '请按任意键继续'
 tm send-keys -t kv 'x0 0 3' Enter
 waitfor '^组合 {8}'
 
+# A byte that starts no UTF-8 character (0xF8-0xFF) is one key: it takes
+# none of the bytes typed after it.
+tm send-keys -t kv '/' Enter
+waitfor '请按任意键继续'
+tm send-keys -t kv -H f8
+tm send-keys -t kv '0 0 1' Enter
+waitfor '输入组合数\(1-5\)：基础攻击力：100 '
+
 # Ctrl-C at the wait ends the program and leaves the terminal as it was.
 tm send-keys -t kv '/' Enter
 waitfor '请按任意键继续'
@@ -120,15 +128,14 @@ tm send-keys -t kv C-z
 waitfor '^\$ ?$'
 [ "$(settings)" = "$before" ] || fail "terminal settings changed by a stop at the wait"
 tm send-keys -t kv fg Enter
-waitfor "^$prog\$"
-sleep 0.3
+waitbelow "^$prog\$" '^请按任意键继续'
 tm send-keys -t kv 'q'
 waitfor "$question\$"
 
 # A signal sent from elsewhere ends the program with the terminal restored.
 tm send-keys -t kv '0 0 1 /' Enter
 waitfor '请按任意键继续'
-pkill -USR1 -f "^$prog\$" || fail "no program to signal"
+signal USR1
 waitfor '^\$ ?$'
 tm send-keys -t kv 'echo "usr1 exit=$?"' Enter
 waitfor '^usr1 exit=138$'
@@ -146,7 +153,7 @@ tm capture-pane -p -t kv | grep -q -E "$banner" || fail "the screen was cleared 
 
 # ===== the line editor =====
 if [ "$edit" != edit ]; then
-    echo "skip line editing: built without libedit (history, completion, editing, Ctrl-D on an empty line)"
+    echo "skip line editing: built without GNU Readline (history, completion, editing, resizes, signals, inputrc)"
     echo "terminal dialogue ok"
     exit 0
 fi
@@ -197,18 +204,112 @@ tm send-keys -t kv C-z
 waitfor '^\$ ?$'
 [ "$(settings)" = "$before" ] || fail "terminal settings changed by a stop while editing"
 tm send-keys -t kv fg Enter
-waitfor "^$prog\$"
-sleep 0.3
+waitbelow "^$prog\$" "$question""0 0\$"
 tm send-keys -t kv ' 2' Enter
 waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
 
 # A signal from elsewhere while editing: the terminal restored, then the
 # signal's own end.
 waitfor '装备名字进行筛选：$'
-pkill -USR1 -f "^$prog\$" || fail "no program to signal"
+signal USR1
 waitfor '^\$ ?$'
 tm send-keys -t kv 'echo "edit usr1 exit=$?"' Enter
 waitfor '^edit usr1 exit=138$'
 [ "$(settings)" = "$before" ] || fail "terminal settings changed by SIGUSR1 while editing"
+
+# ===== the line editor as Readline users expect it =====
+# The user's inputrc is read (a macro under $if kelvora), while Home and
+# End stay bound without Debian's /etc/inputrc, which INPUTRC replaces.
+command='装备名字进行筛选：'
+printf '$if kelvora\n"\\C-xq": "0 0 2\\n"\n$endif\n' > "$tmp/inputrc"
+session "bash --norc --noprofile" LANG=C.UTF-8 TERM=xterm "INPUTRC=$tmp/inputrc"
+before=$(settings)
+run "sh -c 'sleep 600 & $prog; echo EXIT=\$?'"
+waitfor "$question\$"
+tm send-keys -t kv C-x q
+waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
+
+# Ctrl-U kills what stands before the cursor, as in the shell.
+tm send-keys -t kv 'xx无尽' Left Left C-u Enter
+waitfor '^筛选:无尽$'
+
+# Narrowing the window while a line is typed keeps the line whole, and
+# the program alive (under AddressSanitizer too).
+tm resize-window -t kv -x 100
+tm send-keys -t kv '无尽 穿一 幽梦 三项'
+waitfor "$command"'无尽 穿一 幽梦 三项$'
+for widths in "60 45" "30 20"; do
+    for w in $widths; do
+        tm resize-window -t kv -x "$w"
+        sleep 0.2
+        tm send-keys -t kv a
+        sleep 0.2
+    done
+    waitfor '三项aa$'
+    progpid > /dev/null || fail "the program died on a resize to $widths columns"
+    tm send-keys -t kv BSpace BSpace
+    tm resize-window -t kv -x 60
+    waitfor '三项$'
+done
+tm send-keys -t kv C-u
+
+# Chinese inserted before Chinese shows where it goes in the line.
+tm send-keys -t kv '无尽幽梦' Home 1 Right 2
+waitfor "$command"'1无2尽幽梦$'
+tm send-keys -t kv C-e C-u '一二三' Home bcd Right X
+waitfor "$command"'bcd一X二三$'
+tm send-keys -t kv C-e C-u
+
+# Home on a line that wraps leaves the prompt alone.
+tm resize-window -t kv -x 120
+tm send-keys -t kv "$(printf '无尽 %.0s' $(seq 23))三" Home x
+waitfor "$command"'x无尽 无尽 '
+tm send-keys -t kv C-e C-u
+
+# Tab on a line that wraps lists the candidates below it and draws the
+# line again whole.
+tm send-keys -t kv "穿$(printf ' 无尽%.0s' $(seq 21)) 幽梦" Home Right Tab Tab
+waitbelow '^穿一 +穿二$' "$command"'穿 无尽'
+waitbelow "$command"'穿 无尽' ' 幽梦$'
+tm send-keys -t kv C-e C-u
+
+# A typed byte that is no UTF-8 character becomes '?' while editing, and
+# nothing after it is lost: the command "?" finds nothing.
+tm resize-window -t kv -x 200
+tm send-keys -t kv -H 3f ff
+tm send-keys -t kv ' 三项' Enter
+waitfor '^------没有找到------$'
+tm send-keys -t kv q
+waitfor "$question\$"
+tm send-keys -t kv '0 ' && tm send-keys -t kv -H e9 a5 && tm send-keys -t kv ' 0 2' Enter
+waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
+
+# A signal sent to the program alone while it edits a line ends it with
+# the terminal restored, and touches no other process of its group: the
+# shell that started it reports its status, and its sleep lives on.
+waitfor "$command\$"
+sleeper=
+for p in $(descendants "$(tm display-message -p -t kv '#{pane_pid}')"); do
+    [ "$(readlink "/proc/$p/exe")" = "$(readlink -f "$(command -v sleep)")" ] && sleeper=$p
+done
+[ -n "$sleeper" ] || fail "no sleep started beside the program"
+signal TERM
+waitfor '^EXIT=143'
+kill -0 "$sleeper" 2>/dev/null || fail "the signal reached another process of the group"
+kill "$sleeper"
+[ "$(settings)" = "$before" ] || fail "terminal settings changed by SIGTERM while editing"
+
+# ===== an unknown terminal type =====
+# No library's warning in the dialogue, which goes on as usual.
+session "bash --norc --noprofile" LANG=C.UTF-8 TERM=kelvora-no-such-terminal
+run "$prog"
+waitfor "$question\$"
+tm send-keys -t kv '0 0 2' Enter
+waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
+# (The shell's own clear has complained above the program's line.)
+! tm capture-pane -p -t kv | grep -A 100 -F "$ $prog" | grep -q -i -E 'terminal|no entry|terminfo' ||
+    fail "a warning about the terminal type"
+tm send-keys -t kv C-d
+waitfor '^\$ ?$'
 
 echo "terminal dialogue ok"

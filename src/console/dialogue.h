@@ -12,4 +12,4 @@ bool wordint(const std::string& w, int& v);  // w as the questions read an integ
 bool wordflt(const std::string& w, float& v);  // w as the questions read a float; false if none
 void show(int s, int a, const weapon* x);  // listing: up to a visible builds of x from position s
 void pinkwp(std::string& a);                // hide the builds whose name lacks a; a becomes "/" if none is left
-int loop();                                 // run passes until input ends; the exit status
+void loop();                                // run passes until input ends

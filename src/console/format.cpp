@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-static bool fixd;  // floating point in fixed notation from now on
+static bool usefixed;  // floating point in fixed notation from now on
 
 // v with prec digits (decimals in fixed notation, significant ones in
 // general) at p; returns the end. Emscripten's C++ library (3.1.6) has no
@@ -109,10 +109,10 @@ char* fmtflt(char* p, double v, int prec) {
         std::memcpy(p, "-nan", 4);
         return p + 4;
     }
-    if (fixd) return fixed(p, v, prec);
+    if (usefixed) return fixed(p, v, prec);
     return tochars(p, v, std::chars_format::general, prec);
 }
 
-void setfixed() { fixd = true; }
+void setfixed() { usefixed = true; }
 
-void setgeneral() { fixd = false; }
+void setgeneral() { usefixed = false; }

@@ -14,26 +14,26 @@ static std::ostream* out;  // where bytes go
 static bool tty;           // both ends are an interactive console
 static const termops* sys; // the process's own console, while its streams are bound; else null
 
-static char ob[1 << 16];   // pending output
-static size_t on;          // bytes pending in ob
+static char pend[1 << 16]; // output not handed on yet
+static size_t pn;          // bytes in pend
 
 // ===== output =====
 
 void flush() {
-    if (on) out->write(ob, (std::streamsize)on);
-    on = 0;
+    if (pn) out->write(pend, (std::streamsize)pn);
+    pn = 0;
     out->flush();
 }
 
 void put(const char* s, size_t len) {
     while (len) {
-        if (on == sizeof ob) {
-            out->write(ob, (std::streamsize)on);
-            on = 0;
+        if (pn == sizeof pend) {
+            out->write(pend, (std::streamsize)pn);
+            pn = 0;
         }
-        size_t c = sizeof ob - on < len ? sizeof ob - on : len;
-        std::memcpy(ob + on, s, c);
-        on += c;
+        size_t c = sizeof pend - pn < len ? sizeof pend - pn : len;
+        std::memcpy(pend + pn, s, c);
+        pn += c;
         s += c;
         len -= c;
     }
@@ -64,10 +64,6 @@ bool getword(std::string& w, ask a) {
     return !w.empty();
 }
 
-void conwords(const std::vector<std::string_view>& w) {
-    if (sys) sys->words(w);
-}
-
 // ===== console commands =====
 
 void cls() {
@@ -95,7 +91,7 @@ void failed(const char* what, const std::string& why) {
 void conbind(std::istream& i, std::ostream& o) {
     in = &i;
     out = &o;
-    on = 0;
+    pn = 0;
     tty = false;
     sys = nullptr;
     fault = iofault();

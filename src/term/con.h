@@ -6,7 +6,6 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "io.h"
 
@@ -22,8 +21,6 @@ void flush();                          // hand everything written so far to the 
 // too long to be any answer or name.
 constexpr size_t wordcap = 4096;
 bool getword(std::string& w, ask a = ask::settings);
-// The words a command may be completed to, where a terminal completes.
-void conwords(const std::vector<std::string_view>& w);
 
 // ===== console commands =====
 void cls();    // clear the console
@@ -34,9 +31,8 @@ void anykey();  // print a press-any-key line and wait for one key
 // bytes. This and the calls above are all the dialogue needs; the rest
 // below belongs to the process's own console (open.cpp, term_*.cpp).
 void conbind(std::istream& in, std::ostream& out);
-// Whether the process's streams can speak the encoding named: 0 yes;
-// 1 no such encoding; 2 not one the dialogue can go through.
-int conenc(const char* name);
+// Whether the process's streams can speak the encoding named.
+encfit conenc(const char* name);
 // Talk over the process's standard input and output, terminals included,
 // in the encoding named: null for a terminal's by the locale, and GBK on
 // pipes and files.

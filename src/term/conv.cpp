@@ -7,6 +7,8 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include "enc.h"
+
 // ===== conversion =====
 
 static iconv_t cdof(void* p) { return (iconv_t)p; }
@@ -38,7 +40,7 @@ bool conv::open(const char* to, const char* from) {
     return true;
 }
 
-void conv::put(const char* s, size_t n, std::string& out) {
+void conv::feed(const char* s, size_t n, std::string& out) {
     held.append(s, n);
     run(out, false);
 }
@@ -88,74 +90,33 @@ void conv::run(std::string& out, bool last) {
     held.erase(0, held.size() - inl);
 }
 
-// ===== the locale's encoding =====
+// ===== what iconv converts =====
 
-// An encoding name without case, '-' or '_': "utf8" and "UTF-8" alike.
-static std::string norm(const std::string& s) {
-    std::string r;
-    for (char c : s) {
-        if (c == '-' || c == '_') continue;
-        r += (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
-    }
-    return r;
-}
-
-bool gbkname(const std::string& cs) {
-    std::string n = norm(cs);
-    return n == "GBK" || n == "GB2312" || n == "GB18030" || n == "CP936" || n == "EUCCN";
-}
-
-bool utf8name(const std::string& cs) { return norm(cs) == "UTF8"; }
-
-// True when iconv converts between GBK and cs both ways.
-static bool known(const std::string& cs) {
-    iconv_t a = openx(cs.c_str(), "GBK");
+bool syshas(const char* name) {
+    iconv_t a = openx(name, "GBK");
     if (a == none) return false;
     iconv_close(a);
-    iconv_t b = openx("GBK", cs.c_str());
+    iconv_t b = openx("GBK", name);
     if (b == none) return false;
     iconv_close(b);
     return true;
 }
 
-// Convert s whole from one encoding to another; false if iconv fails on it.
-static bool whole(iconv_t cd, const std::string& s, std::string& out) {
+bool sysrecode(const char* name, bool out, const std::string& s, std::string& r) {
+    iconv_t cd = out ? openx(name, "GBK") : openx("GBK", name);
+    if (cd == none) return false;
     char b[1024];
     char* in = const_cast<char*>(s.data());
     size_t inl = s.size();
     char* o = b;
     size_t ol = sizeof b;
-    if (iconv(cd, &in, &inl, &o, &ol) == (size_t)-1) return false;
-    if (iconv(cd, nullptr, nullptr, &o, &ol) == (size_t)-1) return false;
-    out.assign(b, (size_t)(o - b));
-    return true;
+    bool ok = iconv(cd, &in, &inl, &o, &ol) != (size_t)-1 && iconv(cd, nullptr, nullptr, &o, &ol) != (size_t)-1;
+    iconv_close(cd);
+    if (ok) r.assign(b, (size_t)(o - b));
+    return ok;
 }
 
-int encname(const char* name) {
-    std::string cs = name;
-    if (cs.empty()) return 1;  // iconv would take the locale's
-    if (gbkname(cs)) return 0;
-    if (!known(cs)) return 1;
-    // ASCII must stay ASCII, byte for byte, both ways: the dialogue's
-    // digits, commands and separators pass through as they are.
-    std::string ascii = "\t\n\r";
-    for (char c = ' '; c <= '~'; c++) ascii += c;
-    iconv_t to = openx(cs.c_str(), "GBK"), from = openx("GBK", cs.c_str());
-    std::string a, b;
-    bool ok = whole(to, ascii, a) && a == ascii && whole(from, ascii, b) && b == ascii;
-    // No shift state: each character the encoding has stands on its own,
-    // with no escape or shift byte before it or after the text.
-    iconv(to, nullptr, nullptr, nullptr, nullptr);
-    for (const char* zh : {"\xce\xde", "\xa1\xb6", "\xa3\xba", "\xa4\xa2", "\xa7\xa1", "\xa8\xa6"}) {
-        std::string c;
-        if (!ok) break;
-        if (!whole(to, zh, c)) continue;  // not in the encoding: it becomes '?'
-        ok = c.find_first_of("\x1b\x0e\x0f") == std::string::npos;
-    }
-    iconv_close(to);
-    iconv_close(from);
-    return ok ? 0 : 2;
-}
+// ===== the locale's encoding =====
 
 std::string localecodeset() {
     const char* name = nullptr;
@@ -180,6 +141,6 @@ std::string localecodeset() {
     }
     if (utf8name(cs)) return "UTF-8";
     if (gbkname(cs)) return "";
-    if (!known(cs)) return "UTF-8";
+    if (!syshas(cs.c_str())) return "UTF-8";
     return cs;
 }

@@ -19,7 +19,7 @@ public:
     // Convert from `from` into `to`; false if iconv knows either not.
     bool open(const char* to, const char* from);
     // Convert s[0..n) after whatever was held back; append the result to out.
-    void put(const char* s, size_t n, std::string& out);
+    void feed(const char* s, size_t n, std::string& out);
     // The input has ended: a character still incomplete becomes '?'.
     void end(std::string& out);
 
@@ -36,13 +36,3 @@ private:
 // otherwise an iconv name. Sets LC_CTYPE (only) as the locale names it,
 // where that locale is installed.
 std::string localecodeset();
-
-// Whether the console can speak the encoding named: 0 yes; 1 iconv knows
-// no such encoding; 2 it isn't one the dialogue can go through, as it
-// changes ASCII (UTF-16, UTF-32, EBCDIC) or keeps a shift state (ISO-2022).
-int encname(const char* name);
-
-// True for the names of encodings whose bytes the program's own are:
-// GBK and the encodings that include it or that it includes.
-bool gbkname(const std::string& cs);
-bool utf8name(const std::string& cs);

@@ -1,114 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "edit.h"
 
-#include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <histedit.h>
-#include <unistd.h>
+#include <langinfo.h>
+#include <readline/history.h>
+#include <readline/readline.h>
+#include <vector>
 
-#include "term.h"
+#include "conv.h"
+#include "enc.h"
+#include "model.h"
+#include "posix.h"
 
 // ===== state =====
 
-static EditLine* el;            // the editor, started at the first line
-static History* hist[2];        // lines typed at the settings questions, at the command prompt
-static std::string prm;         // the prompt of the line being read
-static ask now = ask::settings; // the question being answered
-static std::vector<std::string> words;  // what a command completes to
-
-static char* prompt(EditLine*) { return const_cast<char*>(prm.c_str()); }
+// The editor: started at the first line, its histories kept here and
+// handed to Readline's one history for each line.
+static struct {
+    bool started = false;
+    conv u8;                              // GBK to UTF-8: prompts and item names
+    std::vector<std::string> names;       // the items, which commands complete to (UTF-8)
+    std::vector<std::string> hist[2];     // lines typed at the settings questions, at the command prompt
+} ed;
 
 // ===== completion =====
 
-static bool blank(char c) { return c == ' ' || c == '\t'; }
+// Readline's generator: the item names that begin with text, one a call.
+static char* candidate(const char* text, int state) {
+    static size_t at;
+    if (!state) at = 0;
+    size_t n = std::strlen(text);
+    while (at < ed.names.size()) {
+        const std::string& c = ed.names[at++];
+        if (c.compare(0, n, text) == 0) return strdup(c.c_str());
+    }
+    return nullptr;
+}
 
-// Tab at the command prompt: complete the word before the cursor to the
-// one word it begins, or as far as the words it begins agree; list them
-// when Tab can add nothing. At the numeric questions Tab does nothing.
-static unsigned char complete(EditLine* e, int) {
-    if (now != ask::command) return CC_NORM;
-    const LineInfo* li = el_line(e);
-    const char* b = li->cursor;
-    while (b > li->buffer && !blank(b[-1])) b--;
-    const std::string w(b, li->cursor);
-    std::vector<const std::string*> hits;
-    for (const std::string& c : words)
-        if (c.compare(0, w.size(), w) == 0) hits.push_back(&c);
-    if (hits.empty()) return CC_ERROR;
-    const std::string& first = *hits[0];
-    size_t common = first.size();
-    for (const std::string* h : hits) {
-        size_t k = 0;
-        while (k < common && k < h->size() && first[k] == (*h)[k]) k++;
-        common = k;
+// Tab at the command prompt completes an item name; Readline lists the
+// candidates below the line when Tab can add nothing.
+static char** complete(const char* text, int, int) {
+    rl_attempted_completion_over = 1;  // never file names
+    return rl_completion_matches(text, candidate);
+}
+
+// At the numeric questions Tab does nothing.
+static char** nocomplete(const char*, int, int) {
+    rl_attempted_completion_over = 1;
+    return nullptr;
+}
+
+// ===== terminal and signals =====
+
+// Readline sets the terminal itself; the console's signal handlers must
+// know what it set, to give the terminal back and take it again.
+static void prep(int meta) {
+    rl_prep_terminal(meta);
+    ttytook();
+}
+
+static void deprep() {
+    rl_deprep_terminal();
+    tt.changed = 0;
+}
+
+// Called by Readline when a signal interrupted its wait for a key: a new
+// window size, or a continue after a stop, when the shell has written
+// its own lines meanwhile.
+static int onevent() {
+    if (tt.resized) {
+        tt.resized = 0;
+        rl_resize_terminal();
     }
-    // Never stop inside a character.
-    while (common > w.size() && common < first.size() && (first[common] & 0xc0) == 0x80) common--;
-    if (common > w.size()) {
-        el_insertstr(e, first.substr(w.size(), common - w.size()).c_str());
-        return CC_REFRESH;
+    if (tt.stopped) {
+        tt.stopped = 0;
+        rl_forced_update_display();
     }
-    if (hits.size() == 1) return CC_NORM;
-    std::string list = "\n";
-    for (size_t k = 0; k < hits.size(); k++) list += (k ? "  " : "") + *hits[k];
-    list += "\n";
-    if (write(STDOUT_FILENO, list.data(), list.size()) < 0) return CC_ERROR;
-    return CC_REDISPLAY;
+    return 0;
 }
 
 // ===== the editor =====
 
-static bool start() {
-    el = el_init("kelvora", stdin, stdout, stderr);
-    if (!el) return false;
-    HistEvent ev;
-    for (History*& h : hist) {
-        h = history_init();
-        history(h, &ev, H_SETSIZE, 1000);
-        history(h, &ev, H_SETUNIQUE, 1);  // not the line just before again
+// Home and End as the common terminals send them, whatever the user's
+// inputrc binds (tmux sends ESC[1~, which Readline binds only through
+// Debian's /etc/inputrc).
+static void bindkeys() {
+    for (Keymap m : {emacs_standard_keymap, vi_insertion_keymap, vi_movement_keymap}) {
+        for (const char* k : {"\\e[H", "\\e[1~", "\\e[7~", "\\eOH"}) rl_bind_keyseq_in_map(k, rl_beg_of_line, m);
+        for (const char* k : {"\\e[F", "\\e[4~", "\\e[8~", "\\eOF"}) rl_bind_keyseq_in_map(k, rl_end_of_line, m);
     }
-    el_set(el, EL_EDITOR, "emacs");
-    el_set(el, EL_SIGNAL, 1);  // the terminal restored on signals, redrawn on continue and resize
-    el_set(el, EL_PROMPT, prompt);
-    // Wide names, which libedit keeps as given; narrow ones it copies and
-    // never frees.
-    el_wset(el, EL_ADDFN, L"kv-complete", L"complete an item name", complete);
-    el_set(el, EL_BIND, "^I", "kv-complete", nullptr);
-    el_set(el, EL_BIND, "^R", "em-inc-search-prev", nullptr);
-    // Home and End as the common terminals send them.
-    for (const char* k : {"\033[H", "\033[1~", "\033[7~", "\033OH"}) el_set(el, EL_BIND, k, "ed-move-to-beg", nullptr);
-    for (const char* k : {"\033[F", "\033[4~", "\033[8~", "\033OF"}) el_set(el, EL_BIND, k, "ed-move-to-end", nullptr);
-    return true;
 }
 
-bool editline(const std::string& p, ask a, std::string& line) {
-    if (!el && !start()) return false;
-    prm = p;
-    now = a;
-    History* h = hist[a == ask::command];
-    el_set(el, EL_HIST, history, h);
-    int n = 0;
-    errno = 0;
-    const char* s = el_gets(el, &n);
-    if (!s || n <= 0) {
-        if (n < 0 && errno) failed("read error", std::strerror(errno));
-        return false;
+static void start() {
+    rl_readline_name = "kelvora";  // for $if kelvora in an inputrc
+    rl_instream = stdin;
+    rl_outstream = stdout;
+    rl_catch_signals = 0;        // the console's own handlers give the terminal back
+    rl_catch_sigwinch = 0;       // and note a new size, which onevent hands on
+    rl_change_environment = 0;   // LINES and COLUMNS stay as they were
+    rl_prep_term_function = prep;
+    rl_deprep_term_function = deprep;
+    rl_signal_event_hook = onevent;
+    rl_completer_word_break_characters = const_cast<char*>(" \t\n");
+    rl_initialize();  // reads the inputrc
+    bindkeys();
+    using_history();
+    for (int s = 0; s < pad; s++) {
+        ed.names.emplace_back();
+        ed.u8.feed(wp[s].name.b, wp[s].name.n, ed.names.back());
     }
-    line.assign(s, (size_t)n);
-    std::string entry = line;
-    while (!entry.empty() && (entry.back() == '\n' || entry.back() == '\r')) entry.pop_back();
-    if (entry.find_first_not_of(" \t") != std::string::npos) {
-        HistEvent ev;
-        history(h, &ev, H_ENTER, entry.c_str());
-    }
-    return true;
+    ed.started = true;
 }
 
-void editwords(const std::vector<std::string>& w) { words = w; }
+bool editable() {
+    if (!ed.u8.open("UTF-8", "GBK")) return false;
+    // Readline works in LC_CTYPE's encoding: make that UTF-8 too, if a
+    // UTF-8 locale is installed.
+    const char* cs = nl_langinfo(CODESET);
+    if (cs && utf8name(cs)) return true;
+    for (const char* l : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+        if (std::setlocale(LC_CTYPE, l)) return true;
+    return false;
+}
+
+bool editline(const std::string& prompt, ask a, std::string& line) {
+    if (!ed.started) start();
+    std::string p;
+    ed.u8.feed(prompt.data(), prompt.size(), p);
+    std::vector<std::string>& h = ed.hist[a == ask::command];
+    clear_history();
+    for (const std::string& e : h) add_history(e.c_str());
+    rl_attempted_completion_function = a == ask::command ? complete : nocomplete;
+    if (!ttytake(editing)) return false;
+    rl_reset_screen_size();  // the window may have changed since the last line
+    tt.resized = 0;
+    char* s = readline(p.c_str());
+    ttyleave();
+    if (!s) return false;
+    line = s;
+    std::free(s);
+    // No line twice in a row, and no empty ones.
+    if (line.find_first_not_of(" \t") != std::string::npos && (h.empty() || h.back() != line)) h.push_back(line);
+    line += '\n';
+    return true;
+}
 
 void editclose() {
-    if (!el) return;
-    el_end(el);
-    for (History*& h : hist) history_end(h);
-    el = nullptr;
+    if (!ed.started) return;
+    clear_history();
+    ed.started = false;
 }

@@ -1,17 +1,26 @@
-// Line editing on terminals (libedit): history, completion of the words a
-// command may be, and editing that knows multibyte characters. Works in
-// UTF-8 only; the console boundary converts. Used by term_posix.cpp, in
-// builds that have libedit (KV_LIBEDIT).
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Line editing on terminals (GNU Readline): a history for each kind of
+// question, completion of item names at the command prompt, and editing
+// that knows multibyte characters. Works in UTF-8 only; the console
+// boundary converts typed lines. Used by term_posix.cpp. The build picks
+// edit.cpp where Readline is there (KV_READLINE); without it, lines are
+// read plain.
 #pragma once
 #include <string>
-#include <vector>
 
 #include "io.h"
 
-// Read one line at the terminal after the prompt (UTF-8); the line comes
-// with its line end. False at end of input, or after an error (recorded).
+#ifdef KV_READLINE
+// Whether lines can be edited here: the terminal's encoding is UTF-8 and
+// LC_CTYPE can be set to a UTF-8 locale.
+bool editable();
+// Read one line at the terminal after the prompt (GBK); the line comes in
+// UTF-8 with its line end. False at end of input.
 bool editline(const std::string& prompt, ask a, std::string& line);
-// The words a command completes to (UTF-8).
-void editwords(const std::vector<std::string>& w);
 // Forget the editor, if it was started.
 void editclose();
+#else
+inline bool editable() { return false; }
+inline bool editline(const std::string&, ask, std::string&) { return false; }
+inline void editclose() {}
+#endif

@@ -5,12 +5,13 @@
 #include <ostream>
 
 #include "con.h"
+#include "enc.h"
 #include "term.h"
 
-int conenc(const char* name) { return termenc(name); }
+encfit conenc(const char* name) { return encusable(name); }
 
 void conopen(const char* enc) {
-    static const termops sys = {termask, termwords, termclear, termkey, termeof, termclose};
+    static const termops sys = {termask, termclear, termkey, termeof, termclose};
     std::istream* i;
     std::ostream* o;
     bool t = termopen(i, o, enc);

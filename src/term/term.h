@@ -7,9 +7,6 @@
 #pragma once
 #include <iosfwd>
 #include <streambuf>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "io.h"
 
@@ -17,7 +14,6 @@
 // process's own streams are bound.
 struct termops {
     void (*ask)(ask a);  // the question that the next line read answers
-    void (*words)(const std::vector<std::string_view>& w);  // what commands complete to (GBK)
     void (*clear)();     // clear the console; its output is flushed first
     void (*key)();       // press-any-key line and one key, flushed first
     void (*eof)();       // end of input at a question: end the line on a console
@@ -27,9 +23,6 @@ struct termops {
 // console tells whether both ends are an interactive console.
 void conlive(const termops& t, bool console);
 
-// Whether the streams can speak the encoding named: 0 yes; 1 unknown
-// here; 2 known but not one the dialogue can go through.
-int termenc(const char* name);
 // Standard output as a stream buffer that hands every block straight to
 // send(): the boundary above buffers already.
 class sendbuf : public std::streambuf {
@@ -54,7 +47,6 @@ protected:
 bool termopen(std::istream*& in, std::ostream*& out, const char* enc);
 // The system's termops, one each (see there).
 void termask(ask a);
-void termwords(const std::vector<std::string_view>& w);
 void termclear();
 void termkey();
 void termeof();

@@ -14,6 +14,8 @@
 #include <streambuf>
 #include <windows.h>
 
+#include "enc.h"
+
 // ===== errors =====
 
 // The system's text for error e, without its line end and final period.
@@ -75,43 +77,30 @@ static std::string recode(UINT from, UINT to, const char* s, size_t n) {
     return r;
 }
 
-// Upper case, without '-' and '_'.
-static std::string norm(const char* s) {
-    std::string r;
-    for (; *s; s++)
-        if (*s != '-' && *s != '_') r += (*s >= 'a' && *s <= 'z') ? (char)(*s - 'a' + 'A') : *s;
-    return r;
-}
-
 // The code page an encoding name stands for: 0 for GBK as it is, -1 for
-// an encoding the dialogue can't go through, -2 for an unknown name.
+// none the system has.
 static long pagefor(const char* name) {
-    std::string n = norm(name);
-    if (n == "GBK" || n == "CP936" || n == "GB2312" || n == "GB18030" || n == "EUCCN") return 0;
+    std::string n = encnorm(name);
+    if (gbkname(n)) return 0;
     if (n == "UTF8") return CP_UTF8;
     if (n == "BIG5" || n == "CP950") return 950;
     if (n == "ISO88591" || n == "LATIN1") return 28591;
-    if (n.rfind("UTF16", 0) == 0 || n.rfind("UTF32", 0) == 0 || n.rfind("UCS", 0) == 0 ||
-        n.rfind("ISO2022", 0) == 0 || n == "UTF7")
-        return -1;
     const char* digits = nullptr;
     if (n.rfind("CP", 0) == 0) digits = n.c_str() + 2;
     if (n.rfind("WINDOWS", 0) == 0) digits = n.c_str() + 7;
-    if (!digits || !*digits || std::strspn(digits, "0123456789") != std::strlen(digits)) return -2;
+    if (!digits || !*digits || std::strspn(digits, "0123456789") != std::strlen(digits)) return -1;
     long c = std::strtol(digits, nullptr, 10);
-    if (c <= 0 || c > 65535 || !IsValidCodePage((UINT)c)) return -2;
-    // ASCII must come through each way as it is.
-    std::string ascii;
-    for (char a = ' '; a <= '~'; a++) ascii += a;
-    ascii += "\t\r\n";
-    if (recode(936, (UINT)c, ascii.data(), ascii.size()) != ascii || recode((UINT)c, 936, ascii.data(), ascii.size()) != ascii)
-        return -1;
+    if (c <= 0 || c > 65535 || !IsValidCodePage((UINT)c)) return -1;
     return c;
 }
 
-int termenc(const char* name) {
+bool syshas(const char* name) { return pagefor(name) > 0; }
+
+bool sysrecode(const char* name, bool out, const std::string& s, std::string& r) {
     long c = pagefor(name);
-    return c == -2 ? 1 : c == -1 ? 2 : 0;
+    if (c <= 0) return false;
+    r = out ? recode(936, (UINT)c, s.data(), s.size()) : recode((UINT)c, 936, s.data(), s.size());
+    return true;
 }
 
 // ===== streams =====
@@ -276,5 +265,4 @@ void termeof() {
 }
 // The console's own line input keeps a history; it completes nothing.
 void termask(ask) {}
-void termwords(const std::vector<std::string_view>&) {}
 void termclose() { ob.close(); }

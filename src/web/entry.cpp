@@ -49,12 +49,9 @@
 #include "gbk.h"
 #include "model.h"
 
-#ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+
 #define KV_EXPORT extern "C" EMSCRIPTEN_KEEPALIVE
-#else
-#define KV_EXPORT extern "C"
-#endif
 
 // ===== state =====
 
@@ -75,12 +72,34 @@ static std::string capture(F f) {
     return out.str();
 }
 
+// UTF-8 text as GBK. Build names, and words that are item names, are
+// made of the items' names, whose forms are known: those are converted
+// without the whole table of GBK, which only other text needs.
+static std::string gbk(const char* s) {
+    static std::string utf[pad];
+    if (utf[0].empty())
+        for (int it = 0; it < pad; it++) utf[it] = toutf8(wp[it].name.sv());
+    std::string_view rest = s ? s : "";
+    std::string g;
+    while (!rest.empty()) {
+        int it = 0;
+        while (it < pad && rest.substr(0, utf[it].size()) != utf[it]) it++;
+        if (it == pad) return togbk(s);
+        g += wp[it].name.sv();
+        rest.remove_prefix(utf[it].size());
+    }
+    return g;
+}
+
 static bool space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // A field's text as one word: blanks at its ends dropped; "" if blanks
-// remain inside, which makes it no number.
+// remain inside, which makes it no number. A number is ASCII, which GBK
+// and UTF-8 write alike: text with any other byte is none either.
 static std::string word(const char* s) {
-    std::string w = togbk(s ? s : "");
+    std::string w = s ? s : "";
+    for (char c : w)
+        if ((unsigned char)c >= 0x80) return "";
     size_t b = 0, e = w.size();
     while (b < e && space(w[b])) b++;
     while (e > b && space(w[e - 1])) e--;
@@ -104,7 +123,7 @@ static void shortest(std::string& o, float v) {
 
 // The build of that UTF-8 name in this pass; null if none.
 static const weapon* find(const char* name) {
-    std::string g = togbk(name ? name : "");
+    std::string g = gbk(name);
     if (g.empty()) return nullptr;
     for (int s = 0; s < npass; s++)
         if (pass[s].name == g) return &pass[s];
@@ -157,10 +176,7 @@ KV_EXPORT const char* kv_values() {
 
 // One pass as the console runs it after its questions.
 KV_EXPORT int kv_rank() {
-    num1 = num == 5 ? 15555 : 5555;
-    t = 0;
-    wpclean(num1, comb);
-    funn(num);
+    search(num);
     rank(t);
     npass = t;
     t = 0;
@@ -171,7 +187,7 @@ KV_EXPORT int kv_rank() {
 KV_EXPORT int kv_slots() { return num1; }
 
 KV_EXPORT int kv_filter(const char* w) {
-    std::istringstream words(togbk(w ? w : ""));
+    std::istringstream words(gbk(w));
     std::string a;
     while (words >> a) {
         capture([&] { pinkwp(a); });
@@ -228,7 +244,7 @@ KV_EXPORT const char* kv_curve(const char* name, int from, int to, int step) {
 
 KV_EXPORT const char* kv_items() {
     std::string g;
-    for (int s = 0; s < blank; s++) {
+    for (int s = 0; s < pad; s++) {
         if (s) g += ' ';
         g += wp[s].name.sv();
     }
