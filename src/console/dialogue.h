@@ -8,6 +8,8 @@
 extern std::string fwp;   // the last word typed at the command prompt
 
 bool setnum();                              // ask for the settings; false at end of input
+bool wordint(const std::string& w, int& v);  // w as the questions read an integer; false if none
+bool wordflt(const std::string& w, float& v);  // w as the questions read a float; false if none
 void show(int s, int a, const weapon* x);  // listing: up to a visible builds of x from position s
 void pinkwp(std::string& a);                // hide the builds whose name lacks a; a becomes "/" if none is left
 void loop();                                // run passes until input ends

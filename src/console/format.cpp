@@ -3,9 +3,25 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 static bool usefixed;  // floating point in fixed notation from now on
+
+// v with prec digits (decimals in fixed notation, significant ones in
+// general) at p; returns the end. Emscripten's C++ library (3.1.6) has no
+// floating-point std::to_chars; its printf rounds the exact binary value
+// as to_chars does, in the only locale there is, so the digits are the same.
+#if defined(__EMSCRIPTEN__) || defined(KV_PRINTF_FLOATS)
+static char* tochars(char* p, double v, std::chars_format f, int prec) {
+    int len = std::snprintf(p, numlen, f == std::chars_format::fixed ? "%.*f" : "%.*g", prec, v);
+    return p + (len < numlen ? len : numlen - 1);
+}
+#else
+static char* tochars(char* p, double v, std::chars_format f, int prec) {
+    return std::to_chars(p, p + numlen, v, f, prec).ptr;
+}
+#endif
 
 // ===== fixed notation =====
 // Fixed-notation figures of the listing, which are floats, without the cost
@@ -43,12 +59,12 @@ char* back(char* q, std::uint32_t u) {
 // value to an integer, ties to even, is what printf does to the digits it
 // drops; the integer holds every printed digit. Anything else (a double
 // that is no float, a value of a million or more, infinity, another
-// precision) goes through std::to_chars, which rounds alike. v is not a NaN.
+// precision) goes through tochars, which rounds alike. v is not a NaN.
 char* fixed(char* p, double v, int prec) {
     static const double scale[] = {1, 10, 100, 1000};
     double a = std::fabs(v);
     if (prec < 0 || prec > 3 || !(a < 1e6) || (double)(float)v != v)
-        return std::to_chars(p, p + numlen, v, std::chars_format::fixed, prec).ptr;
+        return tochars(p, v, std::chars_format::fixed, prec);
 
     double x = a * scale[prec];
     std::uint32_t u = (std::uint32_t)x;  // x < 10^9: the whole part, and
@@ -94,7 +110,7 @@ char* fmtflt(char* p, double v, int prec) {
         return p + 4;
     }
     if (usefixed) return fixed(p, v, prec);
-    return std::to_chars(p, p + numlen, v, std::chars_format::general, prec).ptr;
+    return tochars(p, v, std::chars_format::general, prec);
 }
 
 void setfixed() { usefixed = true; }

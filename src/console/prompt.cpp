@@ -28,26 +28,30 @@ static got readword(std::string& w) {
 }
 
 // An integer: optional sign, decimal digits, within +-lim.
+bool wordint(const std::string& w, int& v) {
+    if (w.empty() || w.size() > wordcap) return false;
+    size_t p = (w[0] == '+' || w[0] == '-');
+    if (p == w.size()) return false;
+    long x = 0;
+    for (size_t q = p; q < w.size(); q++) {
+        if (w[q] < '0' || w[q] > '9') return false;
+        x = x * 10 + (w[q] - '0');
+        if (x > lim) return false;
+    }
+    v = (int)(w[0] == '-' ? -x : x);
+    return true;
+}
+
 static got readint(int& v) {
     std::string w;
     if (got g = readword(w); g != got::ok) return g;
-    size_t p = (w[0] == '+' || w[0] == '-');
-    if (p == w.size()) return got::bad;
-    long x = 0;
-    for (size_t q = p; q < w.size(); q++) {
-        if (w[q] < '0' || w[q] > '9') return got::bad;
-        x = x * 10 + (w[q] - '0');
-        if (x > lim) return got::bad;
-    }
-    v = (int)(w[0] == '-' ? -x : x);
-    return got::ok;
+    return wordint(w, v) ? got::ok : got::bad;
 }
 
 // A float: optional sign, digits with at most one point, optional exponent;
 // finite as a float.
-static got readflt(float& v) {
-    std::string w;
-    if (got g = readword(w); g != got::ok) return g;
+bool wordflt(const std::string& w, float& v) {
+    if (w.empty() || w.size() > wordcap) return false;
     size_t p = (w[0] == '+' || w[0] == '-'), digits = 0;
     bool point = false;
     for (; p < w.size(); p++) {
@@ -55,19 +59,25 @@ static got readflt(float& v) {
         else if (w[p] == '.' && !point) point = true;
         else break;
     }
-    if (!digits) return got::bad;
+    if (!digits) return false;
     if (p < w.size() && (w[p] == 'e' || w[p] == 'E')) {
         p++;
         if (p < w.size() && (w[p] == '+' || w[p] == '-')) p++;
         size_t e = p;
         while (p < w.size() && w[p] >= '0' && w[p] <= '9') p++;
-        if (p == e) return got::bad;
+        if (p == e) return false;
     }
-    if (p != w.size()) return got::bad;
+    if (p != w.size()) return false;
     float x = std::strtof(w.c_str(), nullptr);
-    if (!std::isfinite(x)) return got::bad;
+    if (!std::isfinite(x)) return false;
     v = x;
-    return got::ok;
+    return true;
+}
+
+static got readflt(float& v) {
+    std::string w;
+    if (got g = readword(w); g != got::ok) return g;
+    return wordflt(w, v) ? got::ok : got::bad;
 }
 
 // Base values: a first answer of 0 or less keeps all four.

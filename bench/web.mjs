@@ -1,0 +1,81 @@
+#!/usr/bin/env node
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The web page's speed, measured in headless Chromium (Debian's) on the
+// built build-web/kelvora.html, as medians of several runs:
+//   - first rows of a five-item ranking, from navigation;
+//   - the chart, from those first rows;
+//   - a new five-item pass after a setting changes, to the next frame;
+//   - the engine alone under node: a five-item pass and its first page;
+// and the page's size, raw and gzipped. Prints a Markdown table.
+// usage: node bench/web.mjs [RUNS]    (after cd web && npm ci; default 9 runs)
+import { readFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { engine, launch, pagePath, pageURL } from '../web/test/harness.mjs';
+
+const runs = Number(process.argv[2] || 9);
+
+function median(xs) {
+  const s = xs.slice().sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+}
+
+// Set before the page's own scripts run: note when the first ranking row
+// and the first chart line appear, in milliseconds from navigation.
+function watch() {
+  new MutationObserver((_, obs) => {
+    if (!window.kvRows && document.querySelector('#ranking tbody tr')) window.kvRows = performance.now();
+    if (!window.kvChart && document.querySelector('#chart path[data-name]')) window.kvChart = performance.now();
+    if (window.kvRows && window.kvChart) obs.disconnect();
+  }).observe(document, { childList: true, subtree: true });
+}
+
+// A change of armour typed into the form, to the frame after it: the new
+// pass, its table and the chart's scheduling all happen in between.
+function rerank(armor) {
+  return new Promise(done => {
+    const input = document.querySelector('#settings [name="armor"]');
+    const t0 = performance.now();
+    input.value = String(armor);
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+    requestAnimationFrame(() => done(performance.now() - t0));
+  });
+}
+
+const browser = await launch();
+const first = [], chart = [], change = [];
+try {
+  for (let r = 0; r < runs; r++) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.evaluateOnNewDocument(watch);
+    await page.goto(pageURL({ n: '5' }));
+    await page.waitForFunction(() => window.kvRows && window.kvChart, { timeout: 20000 });
+    const t = await page.evaluate(() => [window.kvRows, window.kvChart]);
+    first.push(t[0]);
+    chart.push(t[1] - t[0]);
+    change.push(await page.evaluate(rerank, 101 + r));
+    await page.close();
+  }
+} finally {
+  await browser.close();
+}
+
+const kv = await engine();
+const pass = [];
+for (let r = 0; r < runs; r++) {
+  kv.ccall('kv_settings', 'number', Array(8).fill('string'), ['100', '0.8', '0.625', String(100 + r), '55', '50', '45', '5']);
+  const t0 = performance.now();
+  kv.ccall('kv_rank', 'number', [], []);
+  kv.ccall('kv_show', 'string', ['number', 'number'], [0, 20]);
+  pass.push(performance.now() - t0);
+}
+
+const html = readFileSync(pagePath);
+const ms = xs => median(xs).toFixed(1) + ' ms';
+console.log(`| measure (five-item ranking, median of ${runs}) | result |`);
+console.log('|---|---|');
+console.log(`| first rows, from navigation | ${ms(first)} |`);
+console.log(`| chart, after the first rows | ${ms(chart)} |`);
+console.log(`| new pass after a change, to the next frame | ${ms(change)} |`);
+console.log(`| engine alone (node): pass and first page | ${ms(pass)} |`);
+console.log(`| page size, raw / gzipped | ${(html.length / 1024).toFixed(0)} KiB / ${(gzipSync(html, { level: 9 }).length / 1024).toFixed(0)} KiB |`);

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gbk.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// ===== the host's decoder =====
+
+// GBK bytes decoded by the host, kept until gbktake copies them out as
+// UTF-8 (cap bytes, its closing zero included); the UTF-8 length.
+EM_JS(int, gbkdecode, (const char* p, int n), {
+  Module.kvText = new TextDecoder('gbk').decode(HEAPU8.subarray(p, p + n));
+  return lengthBytesUTF8(Module.kvText);
+});
+EM_JS(void, gbktake, (char* to, int cap), {
+  stringToUTF8(Module.kvText, to, cap);
+  delete Module.kvText;
+});
+
+// Fill uni[(lead - 0x81) * trails + trail - 0x40] with each pair's code
+// point, 0 where the pair is no character. Each pair is followed by a line
+// end, so that a pair decoded as the replacement character (and the ASCII
+// trail byte that it gives back) stays in its place.
+EM_JS(void, gbkfill, (char16_t* uni, int leads, int trails), {
+  const b = new Uint8Array(leads * trails * 3);
+  for (let l = 0, p = 0; l < leads; l++)
+    for (let r = 0; r < trails; r++, p += 3) {
+      b[p] = 0x81 + l;
+      b[p + 1] = 0x40 + r;
+      b[p + 2] = 10;
+    }
+  const s = new TextDecoder('gbk').decode(b).split('\n');
+  for (let i = 0; i < leads * trails; i++) {
+    const c = s[i].length === 1 ? s[i].charCodeAt(0) : 0;
+    HEAPU16[(uni >> 1) + i] = c === 0xFFFD || c < 0x80 ? 0 : c;
+  }
+});
+
+// ===== the table for encoding =====
+// A GBK character is one ASCII byte, or a lead byte 0x81-0xFE and a trail
+// byte 0x40-0xFE other than 0x7F. Every one of them is in the Basic
+// Multilingual Plane.
+
+namespace {
+constexpr int leads = 0xFE - 0x81 + 1, trails = 0xFE - 0x40 + 1;
+
+struct table {
+    char16_t uni[leads * trails] = {};                  // by pair; 0: no character
+    std::vector<std::pair<char16_t, std::uint16_t>> by;  // (code point, pair), sorted
+    table();
+};
+
+table::table() {
+    gbkfill(uni, leads, trails);
+    for (int l = 0; l < leads; l++)
+        for (int r = 0; r < trails; r++)
+            if (r + 0x40 != 0x7F && uni[l * trails + r])
+                by.push_back({uni[l * trails + r], (std::uint16_t)((l + 0x81) << 8 | (r + 0x40))});
+    std::sort(by.begin(), by.end());
+}
+
+const table& tab() {
+    static const table t;
+    return t;
+}
+}  // namespace
+
+// ===== conversion =====
+
+std::string toutf8(std::string_view s) {
+    std::string o((size_t)gbkdecode(s.data(), (int)s.size()), '\0');
+    gbktake(o.data(), (int)o.size() + 1);
+    return o;
+}
+
+// One UTF-8 character at s[p]: its code point, and p moved past it; a
+// byte that starts none gives 0xFFFD and moves one byte.
+static std::uint32_t next8(std::string_view s, size_t& p) {
+    unsigned char c = (unsigned char)s[p++];
+    int more = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
+    if (more < 0) return 0xFFFD;
+    std::uint32_t u = c & (0x3F >> more);
+    size_t q = p;
+    for (int k = 0; k < more; k++, q++) {
+        if (q >= s.size() || ((unsigned char)s[q] & 0xC0) != 0x80) return 0xFFFD;
+        u = u << 6 | ((unsigned char)s[q] & 0x3F);
+    }
+    static const std::uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (u < least[more] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return 0xFFFD;
+    p = q;
+    return u;
+}
+
+std::string togbk(std::string_view s) {
+    std::string o;
+    o.reserve(s.size());
+    for (size_t p = 0; p < s.size();) {
+        if ((unsigned char)s[p] < 0x80) {
+            o += s[p++];
+            continue;
+        }
+        std::uint32_t u = next8(s, p);
+        const auto& by = tab().by;
+        auto it = u <= 0xFFFF ? std::lower_bound(by.begin(), by.end(), std::make_pair((char16_t)u, (std::uint16_t)0))
+                              : by.end();
+        if (it != by.end() && it->first == u) {
+            o += (char)(it->second >> 8);
+            o += (char)(it->second & 0xFF);
+        } else {
+            o += '?';
+        }
+    }
+    return o;
+}

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chart of 均伤 against the enemy's armour, in plain SVG: axes, the
+// current armour, one line a build, a legend of buttons, and the point of a
+// line under a pointer. It draws what it is given; the figures come from the
+// engine through page.js.
+'use strict';
+
+const chart = (function () {
+
+const SVG = 'http://www.w3.org/2000/svg';
+const COLORS = ['#1f5fbf', '#d9480f', '#2b8a3e', '#9c36b5', '#c92a2a', '#0b7285', '#5c940d', '#862e9c', '#e67700', '#364fc7'];
+const L = 58, R = 14, T = 14, B = 40;   // margins inside the chart
+
+// What was drawn last: the box, size, samples, lines and the two scales.
+const g = { box: null, W: 720, H: 320, xs: [], lines: [], sx: null, sy: null };
+
+// Round steps for an axis over [lo, hi] in about `k` ticks.
+function ticks(lo, hi, k) {
+  const raw = (hi - lo) / k || 1;
+  const p = Math.pow(10, Math.floor(Math.log10(raw)));
+  const step = [1, 2, 2.5, 5, 10].map(m => m * p).find(s => s >= raw);
+  const out = [];
+  for (let v = Math.ceil(lo / step) * step; v <= hi + 1e-9; v += step) out.push(+v.toPrecision(12));
+  return out;
+}
+
+// An SVG element with its attributes.
+function el(tag, attrs, text) {
+  const e = document.createElementNS(SVG, tag);
+  for (const k in attrs) e.setAttribute(k, attrs[k]);
+  if (text !== undefined) e.textContent = text;
+  return e;
+}
+
+// Draws into box the lines ({ name, ys, pinned, color }) over the armours
+// xs, with the current armour marked, and one legend button a line. The
+// drawing is `width` pixels wide (between 320 and 720), taller when narrow.
+function draw(box, legend, lines, xs, armor, width) {
+  const W = Math.max(320, Math.min(720, width || 720));
+  const H = Math.round(W < 560 ? W * 0.8 : W * 0.5);
+  const to = xs[xs.length - 1];
+  Object.assign(g, { box, W, H, xs, lines, sx: null, sy: null });
+  const svg = el('svg', { viewBox: `0 0 ${W} ${H}`, role: 'img', 'aria-label': '均伤随敌方护甲变化' });
+  box.replaceChildren(svg);
+  legend.replaceChildren();
+  const all = lines.flatMap(c => c.ys);
+  if (!all.length) return;
+  let lo = Math.min(...all), hi = Math.max(...all);
+  const pad = (hi - lo) * 0.06 || Math.abs(hi) * 0.05 || 1;
+  lo -= pad; hi += pad;
+  const sx = g.sx = a => L + (a / to) * (W - L - R);
+  const sy = g.sy = v => T + (1 - (v - lo) / (hi - lo)) * (H - T - B);
+  for (const v of ticks(lo, hi, 5)) {
+    svg.append(el('line', { class: 'grid', x1: L, x2: W - R, y1: sy(v), y2: sy(v) }));
+    svg.append(el('text', { x: L - 6, y: sy(v) + 4, 'text-anchor': 'end' }, String(v)));
+  }
+  for (const a of ticks(0, to, 6)) {
+    svg.append(el('line', { class: 'axis', x1: sx(a), x2: sx(a), y1: H - B, y2: H - B + 5 }));
+    svg.append(el('text', { x: sx(a), y: H - B + 18, 'text-anchor': 'middle' }, String(a)));
+  }
+  svg.append(el('line', { class: 'axis', x1: L, x2: W - R, y1: H - B, y2: H - B }));
+  svg.append(el('text', { x: W - R, y: H - 4, 'text-anchor': 'end' }, '敌方护甲'));
+  svg.append(el('line', { class: 'now', x1: sx(armor), x2: sx(armor), y1: T, y2: H - B }));
+  svg.append(el('text', { x: sx(armor) + 4, y: T + 10 }, '当前 ' + armor));
+  for (const c of lines) {
+    const d = c.ys.map((v, j) => (j ? 'L' : 'M') + sx(xs[j]).toFixed(1) + ' ' + sy(v).toFixed(1)).join('');
+    svg.append(el('path', { class: 'curve' + (c.pinned ? ' pinned' : ''), d, stroke: c.color, 'data-name': c.name }));
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.dataset.name = c.name;
+    const sw = document.createElement('i');
+    sw.style.background = c.color;
+    b.append(sw, c.name + (c.pinned ? ' ★' : ''));
+    const li = document.createElement('li');
+    li.append(b);
+    legend.append(li);
+  }
+  svg.append(el('circle', { class: 'dot', r: 5, cx: -10, cy: -10, visibility: 'hidden' }));
+}
+
+// Puts the marker on a line's sample j; its value, or null if there is none.
+function dot(name, j) {
+  const c = g.lines.find(k => k.name === name);
+  const d = g.box && g.box.querySelector('.dot');
+  if (!c || !d || !g.sx || j < 0 || j >= c.ys.length) return null;
+  d.setAttribute('cx', g.sx(g.xs[j]));
+  d.setAttribute('cy', g.sy(c.ys[j]));
+  d.setAttribute('fill', c.color);
+  d.setAttribute('visibility', 'visible');
+  d.dataset.j = j;
+  return c.ys[j];
+}
+
+// Hides the marker.
+function undot() {
+  const d = g.box && g.box.querySelector('.dot');
+  if (d) d.setAttribute('visibility', 'hidden');
+}
+
+// The sample the marker is on, or -1 while it is hidden.
+function dotted() {
+  const d = g.box && g.box.querySelector('.dot');
+  return d && d.getAttribute('visibility') === 'visible' ? Number(d.dataset.j) : -1;
+}
+
+// The line and sample nearest a pointer event, within reach of the line.
+function nearest(ev) {
+  const svg = g.box && g.box.querySelector('svg');
+  if (!svg || !g.sx) return null;
+  const r = svg.getBoundingClientRect();
+  const x = (ev.clientX - r.left) * g.W / r.width, y = (ev.clientY - r.top) * g.H / r.height;
+  const n = g.xs.length - 1;
+  const j = Math.round((x - L) / (g.W - L - R) * n);
+  if (j < 0 || j > n) return null;
+  let best = null, gap = 24;
+  for (const c of g.lines) {
+    if (j >= c.ys.length) continue;
+    const d = Math.abs(g.sy(c.ys[j]) - y);
+    if (d < gap) { gap = d; best = c.name; }
+  }
+  return best && { name: best, j };
+}
+
+return { COLORS, draw, dot, undot, dotted, nearest };
+})();

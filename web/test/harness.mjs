@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the page's tests share: the built files, headless Chromium opening
+// the page from file://, the page's table read back as text, the native
+// console run for the same settings, and the recorded dialogues.
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+// ===== files =====
+
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const pagePath = process.env.KV_PAGE || join(root, 'build-web/kelvora.html');
+export const nodeModule = join(dirname(pagePath), 'kelvora-node.js');
+export const native = process.env.KV_NATIVE || join(root, 'build/kelvora');
+export const transcripts = join(root, 'tests/transcripts');
+
+// The recorded dialogues: name, input bytes, and the expected output's bytes
+// or, for a long one, its SHA-256 in hex.
+export function dialogues() {
+  return readdirSync(transcripts).filter(f => f.endsWith('.in')).sort().map(f => {
+    const base = join(transcripts, f.slice(0, -3));
+    const d = { name: f.slice(0, -3), input: readFileSync(base + '.in') };
+    try {
+      d.output = readFileSync(base + '.out');
+    } catch {
+      d.sha256 = readFileSync(base + '.sha256', 'latin1').split(/\s/)[0];
+    }
+    return d;
+  });
+}
+
+// The engine's module for node: a fresh instance.
+export function engine() {
+  return createRequire(import.meta.url)(nodeModule)();
+}
+
+// ===== the browser =====
+
+// Headless Chromium as root, with nothing of its own reaching for the
+// network (which this closed machine refuses), in a profile of its own.
+export async function launch() {
+  const profile = mkdtempSync(join(tmpdir(), 'kelvora-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.KV_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// The page's address with a query: an object whose values are strings or
+// arrays of strings (f and pin, once each).
+export function pageURL(query = {}) {
+  const q = new URLSearchParams();
+  for (const [k, v] of Object.entries(query)) for (const x of [].concat(v)) q.append(k, x);
+  const s = q.toString();
+  return pathToFileURL(pagePath).href + (s ? '?' + s : '');
+}
+
+// Open the page in a new tab and wait until its ranking has rows, or it
+// says nothing was found. The tab records every request that would leave
+// the machine (anything but file: and data:) and every script error.
+export async function open(browser, query, viewport = { width: 1280, height: 900 }) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  page.outside = [];
+  page.errors = [];
+  page.on('request', r => { if (!/^(file|data|blob):/.test(r.url())) page.outside.push(r.url()); });
+  page.on('pageerror', e => page.errors.push(String(e)));
+  page.on('console', m => { if (m.type() === 'error') page.errors.push(m.text()); });
+  await page.goto(pageURL(query));
+  await settled(page);
+  return page;
+}
+
+// Wait until the ranking has rows or the status says none were found.
+export async function settled(page) {
+  await page.waitForFunction(() =>
+    document.querySelector('#ranking tbody tr') || /没有找到/.test(document.querySelector('#status')?.textContent || ''),
+  { polling: 'mutation', timeout: 20000 });
+}
+
+// The ranking's rows as shown: each row's cells' text, blanks at the ends
+// of each cell dropped.
+export function pageRows(page) {
+  return page.$$eval('#ranking tbody tr', trs =>
+    trs.map(tr => [...tr.cells].map(c => c.textContent.trim())));
+}
+
+export function pageHead(page) {
+  return page.$$eval('#ranking thead tr', trs =>
+    trs.map(tr => [...tr.cells].map(c => c.textContent.trim())));
+}
+
+// ===== the native console =====
+
+// The console's answers for these settings (the link's names and text);
+// a missing one is kept (answered with 0), as a refused one is not applied.
+function answers(s) {
+  const base = s.ad === undefined ? '0' : [s.ad, s.aps, s.gain, s.armor].join(' ');
+  const onhit = s.pb === undefined ? '0' : [s.pb, s.mq, s.sx].join(' ');
+  return `${base}\n${onhit}\n${s.n ?? 1}\n`;
+}
+
+// Run build/kelvora -e UTF-8 on these settings, then each filter word, then
+// the given commands (default "/": everything visible). Returns every
+// listing it printed, each as { head, rows } with a row's 12 fields trimmed.
+export function consoleListings(settings, words = [], commands = ['/']) {
+  const input = answers(settings) + [...words, ...commands].map(w => w + '\n').join('');
+  const r = spawnSync(native, ['-e', 'UTF-8'], { input, maxBuffer: 1 << 28 });
+  if (r.status !== 0) throw new Error(`${native} exited with ${r.status}: ${r.stderr}`);
+  const lines = r.stdout.toString('utf8').split('\n');
+  const listings = [];
+  for (let i = 0; i < lines.length; i++) {
+    if (!lines[i].startsWith('组合')) continue;
+    const l = { head: lines[i].split('\t').map(f => f.trim()), rows: [] };
+    for (i++; i < lines.length && lines[i] !== ''; i++) l.rows.push(lines[i].split('\t').map(f => f.trim()));
+    listings.push(l);
+  }
+  return listings;
+}

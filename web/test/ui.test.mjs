@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page as a player uses it, in headless Chromium: a phone's width,
+// labels, Back after a change, pins kept in the link, the chart's hover tied
+// to the table, the whole ranking scrolled to its end, and a filter that
+// finds nothing.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { consoleListings, launch, open, pageRows, settled } from './harness.mjs';
+
+let b;
+before(async () => { b = await launch(); });
+after(async () => { await b?.close(); });
+
+// A tab on a link at a width, closed after the test, which must have thrown
+// no script error.
+async function tab(t, query, width = 1280, touch = false) {
+  const p = await open(b, query, { width, height: 800, hasTouch: touch, isMobile: touch });
+  t.after(async () => {
+    assert.deepEqual(p.errors, [], 'script errors');
+    await p.close();
+  });
+  return p;
+}
+
+// The rows of the console's last listing for these settings and words.
+const consoleRows = (q, words = []) => consoleListings(q, words, []).at(-1).rows;
+const chartDrawn = p => p.waitForSelector('#chart[aria-busy="false"]');
+const pins = p => p.evaluate(() => new URLSearchParams(location.search).getAll('pin'));
+
+// The trimmed texts of the cells of the pinned builds' rows.
+const pinnedRows = p => p.$$eval('#pinned tbody tr', trs => trs.map(tr => [...tr.cells].map(c => c.textContent.trim())));
+
+test('at a phone\'s width the page never scrolls sideways, and its controls are 40 px tall', async t => {
+  for (const q of [{ n: '5' }, { n: '5', f: '无尽', pin: '无尽羊刀夺萃岚切飓风' }, { n: '1', ad: 'abc' }]) {
+    const p = await tab(t, q, 360);
+    const widths = () => p.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
+    let [doc, view] = await widths();
+    assert.ok(doc <= view, `${JSON.stringify(q)}: document ${doc} px wide in a ${view} px viewport`);
+    const small = await p.evaluate(() => [...document.querySelectorAll('input, button')]
+      .filter(e => { const r = e.getBoundingClientRect(); return r.width && (r.height < 40 || r.width < 40); })
+      .map(e => e.outerHTML));
+    assert.deepEqual(small, [], 'touch targets under 40 px');
+    await p.click('#all');
+    await p.waitForSelector('#ranking[aria-busy="false"]');
+    [doc, view] = await widths();
+    assert.ok(doc <= view, `${JSON.stringify(q)}, whole list: document ${doc} px wide in a ${view} px viewport`);
+  }
+});
+
+test('every field has a label, headers have scopes, refusals are tied to their fields', async t => {
+  const p = await tab(t, { aps: '9', n: '0' });
+  const r = await p.evaluate(() => {
+    const named = e => e.labels?.length || e.getAttribute('aria-label') || e.textContent.trim();
+    return {
+      bare: [...document.querySelectorAll('input, button')].filter(e => !named(e)).map(e => e.outerHTML),
+      scopes: [...document.querySelectorAll('#ranking thead th')].map(th => th.scope),
+      invalid: [...document.querySelectorAll('[aria-invalid="true"]')].map(e => e.name),
+      said: [...document.querySelectorAll('[aria-invalid="true"]')]
+        .map(e => document.getElementById(e.getAttribute('aria-describedby'))?.textContent),
+    };
+  });
+  assert.deepEqual(r.bare, []);
+  assert.deepEqual(r.scopes, Array(12).fill('col'));
+  assert.deepEqual(r.invalid, ['aps', 'n']);
+  assert.deepEqual(r.said, ['应为 0 到 5 的数', '应为 1 到 5 的整数']);
+});
+
+test('the page is worked by keyboard alone, with a visible focus', async t => {
+  const p = await tab(t, { n: '2' });
+  // Tab from the start reaches the armour field; typing there re-ranks.
+  let guard = 0;
+  do await p.keyboard.press('Tab');
+  while (await p.evaluate(() => document.activeElement.id) !== 'f-armor' && ++guard < 10);
+  assert.notEqual(await p.$eval('#f-armor', e => getComputedStyle(e).outlineStyle), 'none');
+  await p.keyboard.down('Control'); await p.keyboard.press('a'); await p.keyboard.up('Control');
+  await p.keyboard.type('30');
+  assert.deepEqual(await pageRows(p), consoleRows({ ad: '100', aps: '0.8', gain: '0.625', armor: '30', n: '2' }));
+  // A filter word typed and entered, then the pin of the first row by Enter.
+  await p.focus('#f-word');
+  await p.keyboard.type('饮血');
+  await p.keyboard.press('Enter');
+  assert.deepEqual(await pageRows(p), consoleRows({ ad: '100', aps: '0.8', gain: '0.625', armor: '30', n: '2' }, ['饮血']));
+  await p.focus('#ranking tbody tr:first-child button.pin');
+  await p.keyboard.press('Enter');
+  assert.deepEqual(await pins(p), [(await pageRows(p))[0][0]]);
+  // The chart's legend: a focused build shows its 均伤 at the current
+  // armour, and the arrow keys move along its line.
+  await chartDrawn(p);
+  await p.focus('#legend li:nth-child(2) button');
+  const name = await p.$eval('#legend li:nth-child(2) button', e => e.dataset.name);
+  const tip = () => p.$eval('#tip', e => e.textContent);
+  assert.match(await tip(), new RegExp(`^${name}　敌方护甲 30　均伤 `));
+  await p.keyboard.press('ArrowRight');
+  await p.keyboard.press('ArrowRight');
+  assert.match(await tip(), new RegExp(`^${name}　敌方护甲 40　均伤 `));
+  assert.deepEqual(await p.$$eval('#ranking tr.hot', r => r.map(e => e.dataset.name)), [name]);
+});
+
+test('a change in the form moves the address, and Back and Forward restore the rows', async t => {
+  const p = await tab(t, { n: '3' });
+  const before = await pageRows(p);
+  await p.click('#f-armor', { clickCount: 3 });
+  await p.keyboard.type('250');
+  await p.keyboard.press('Tab');
+  assert.equal(new URL(p.url()).searchParams.get('armor'), '250');
+  const changed = await pageRows(p);
+  assert.deepEqual(changed, consoleRows({ ad: '100', aps: '0.8', gain: '0.625', armor: '250', n: '3' }));
+  await p.goBack();
+  await p.waitForFunction(() => document.getElementById('f-armor').value === '100');
+  assert.deepEqual(await pageRows(p), before);
+  await p.goForward();
+  await p.waitForFunction(() => document.getElementById('f-armor').value === '250');
+  assert.deepEqual(await pageRows(p), changed);
+});
+
+test('a pin lives in the link, survives a reload, and stays while its build exists', async t => {
+  const p = await tab(t, { n: '2' });
+  const row = (await pageRows(p))[2];
+  await p.click('#ranking tbody tr:nth-child(3) button.pin');
+  assert.deepEqual(await pins(p), [row[0]]);
+  await p.reload();
+  await settled(p);
+  assert.deepEqual(await pinnedRows(p), [row]);
+  assert.deepEqual(await pageRows(p), consoleRows({ n: '2' }), 'the pin adds no cell or text to the ranking');
+  await chartDrawn(p);
+  assert.ok(await p.$(`#chart path[data-name="${row[0]}"]`), 'its line in the chart');
+  // Another filter keeps it above the table, and in the chart beside the top 5.
+  await p.click('#items button[data-word="饮血"]');
+  await chartDrawn(p);
+  assert.deepEqual(await pinnedRows(p), [row]);
+  assert.equal(await p.$$eval('#chart path[data-name]', l => l.length), 6);
+  // A pass of another size has no such build: it is named apart and stays in the link.
+  await p.click('#f-n', { clickCount: 3 });
+  await p.keyboard.type('4');
+  assert.deepEqual(await pinnedRows(p), []);
+  assert.match(await p.$eval('#absent', e => e.textContent), new RegExp(row[0]));
+  assert.deepEqual(await pins(p), [row[0]]);
+});
+
+test('hovering a chart line highlights its row, and a row its line', async t => {
+  const p = await tab(t, { n: '1' });
+  await chartDrawn(p);
+  const names = await p.$$eval('#chart path', ps => ps.map(e => e.dataset.name));
+  assert.equal(names.length, 5);
+  for (const name of names) {
+    const at = await alone(p, name);
+    await p.mouse.move(at[0], at[1]);
+    assert.deepEqual(await p.$$eval('#ranking tr.hot', r => r.map(e => e.dataset.name)), [name]);
+    assert.match(await p.$eval('#tip', e => e.textContent), new RegExp(`^${name}　敌方护甲 \\d+　均伤 \\d+\\.\\d\\d$`));
+  }
+  await p.hover('#ranking tbody tr:nth-child(2) td:nth-child(7)');
+  assert.deepEqual(await p.$$eval('#chart path.hot', r => r.map(e => e.dataset.name)), [names[1]]);
+
+  // On a phone a tap does the same, and the line stays shown after it.
+  const phone = await tab(t, { n: '1' }, 360, true);
+  await chartDrawn(phone);
+  await phone.$eval('#chart', e => e.scrollIntoView());
+  const at = await alone(phone, names[3]);
+  await phone.touchscreen.tap(at[0], at[1]);
+  assert.deepEqual(await phone.$$eval('#ranking tr.hot', r => r.map(e => e.dataset.name)), [names[3]]);
+  assert.match(await phone.$eval('#tip', e => e.textContent), new RegExp(`^${names[3]}　`));
+});
+
+// The vertex of a build's chart line farthest from every other line, in
+// page pixels: where a pointer there can only mean that line.
+function alone(p, name) {
+  return p.evaluate(n => {
+    const pts = e => e.getAttribute('d').slice(1).split('L').map(s => s.split(' ').map(Number));
+    const paths = [...document.querySelectorAll('#chart path')];
+    const me = paths.find(e => e.dataset.name === n), them = paths.filter(e => e !== me).map(pts);
+    let best = null, gap = -1;
+    pts(me).forEach(([x, y], j) => {
+      const g = Math.min(...them.map(o => Math.abs(o[j][1] - y)));
+      if (g > gap) { gap = g; best = [x, y]; }
+    });
+    const m = me.ownerSVGElement.getScreenCTM();
+    return [m.a * best[0] + m.e, m.d * best[1] + m.f];
+  }, name);
+}
+
+test('show-all reaches the last build, as the console lists it', async t => {
+  const p = await tab(t, { n: '5' });
+  await p.click('#all');
+  await p.waitForSelector('#ranking[aria-busy="false"]');
+  await p.$eval('#box', e => { e.scrollTop = e.scrollHeight; });
+  await p.waitForFunction(() => /：15504$/.test(document.querySelector('#ranking tbody tr:last-child td:last-child')?.textContent));
+  const shown = await pageRows(p);
+  const all = consoleListings({ n: '5' }).at(-1).rows;
+  assert.equal(all.length, 15504);
+  assert.deepEqual(shown, all.slice(all.length - shown.length));
+});
+
+test('a filter that finds nothing says so, keeps its words, and one can be removed', async t => {
+  const p = await tab(t, { n: '2', f: ['无尽', '饮血', 'abc'] });
+  assert.equal(await p.$eval('#status', e => e.textContent), '没有找到');
+  assert.deepEqual(await pageRows(p), []);
+  assert.deepEqual(await p.$$eval('#words li', l => l.map(e => e.firstChild.textContent)), ['无尽', '饮血', 'abc']);
+  await p.click('#words button[aria-label="去掉 abc"]');
+  assert.deepEqual(new URL(p.url()).searchParams.getAll('f'), ['无尽', '饮血']);
+  assert.deepEqual(await pageRows(p), consoleRows({ n: '2' }, ['无尽', '饮血']));
+});
