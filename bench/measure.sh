@@ -16,6 +16,8 @@ if [ ${#need[@]} -gt 0 ]; then
     exit 1
 fi
 [ $# -ge 1 ] && [ -x "$1" ] || { echo "usage: bench/measure.sh PROGRAM [RUNS]" >&2; exit 2; }
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 prog=$(realpath "$1")
 runs=${2:-51}
 d=$(mktemp -d)
@@ -32,47 +34,23 @@ instr() {
     sed -n 's/^totals: *//p' "$d/cg"
 }
 
-# Microseconds since a time taken from $EPOCHREALTIME.
-since() {
-    local b=$EPOCHREALTIME
-    echo $(( 10#${b/./} - 10#${1/./} ))
-}
-
 # Digits in groups of three.
 group() { echo "$1" | sed -e :a -e 's/\([0-9]\)\([0-9]\{3\}\)\($\|,\)/\1,\2\3/;ta'; }
-
-median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
 page=$(instr "$d/page.in")
 all=$(instr "$d/all.in")
 
-# Alternate the two pipelines so that a change of load hits both alike.
-: > "$d/us.prog"
-: > "$d/us.cat"
-for ((r = 0; r < runs; r++)); do
-    a=$EPOCHREALTIME
-    "$prog" < "$d/all.in" | cat > /dev/null
-    since "$a" >> "$d/us.prog"
-    a=$EPOCHREALTIME
-    cat "$d/all.out" | cat > /dev/null
-    since "$a" >> "$d/us.cat"
-done
-up=$(median < "$d/us.prog")
-uc=$(median < "$d/us.cat")
+# The full listing through a pipe, against cat of the same bytes: the same
+# two processes and pipe.
+listing() { "$prog" < "$d/all.in" | cat > /dev/null; }
+# shellcheck disable=SC2002
+copy() { cat "$d/all.out" | cat > /dev/null; }
+read -r up uc <<< "$(race "$runs" listing copy)"
 
 # A one-item pass, nearly all start-up, against a process that does nothing.
-: > "$d/us.one"
-: > "$d/us.true"
-for ((r = 0; r < runs; r++)); do
-    a=$EPOCHREALTIME
-    "$prog" < "$d/one.in" > /dev/null
-    since "$a" >> "$d/us.one"
-    a=$EPOCHREALTIME
-    /bin/true < "$d/one.in" > /dev/null
-    since "$a" >> "$d/us.true"
-done
-uo=$(median < "$d/us.one")
-ut=$(median < "$d/us.true")
+one() { "$prog" < "$d/one.in" > /dev/null; }
+nothing() { /bin/true < "$d/one.in" > /dev/null; }
+read -r uo ut <<< "$(race "$runs" one nothing)"
 
 rss=$( { /usr/bin/time -v "$prog" < "$d/all.in" > /dev/null; } 2>&1 | sed -n 's/.*Maximum resident set size (kbytes): *//p')
 

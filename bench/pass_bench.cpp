@@ -28,19 +28,17 @@ struct drop : std::streambuf {
     }
 };
 
-// The builds of x items evaluated into comb with the start-up settings,
-// as the main loop leaves them before ranking.
-void search(int x) {
-    num = x;
-    num1 = x == 5 ? 15555 : 5555;
-    t = 0;
-    wpclean(num1, comb);
-    funn(x);
+// The start-up settings, and the builds of the benchmark's size (num)
+// evaluated into comb, as the main loop has them before ranking.
+void setup(const benchmark::State& st) {
+    reset();
+    num = (int)st.range(0);
+    search(num);
 }
 
 void bmsearch(benchmark::State& st) {
-    reset();
-    int x = (int)st.range(0);
+    setup(st);
+    const int x = num;
     for (auto _ : st) {
         search(x);
         benchmark::DoNotOptimize(comb[0].da);
@@ -49,10 +47,8 @@ void bmsearch(benchmark::State& st) {
 }
 
 void bmrank(benchmark::State& st) {
-    reset();
-    int x = (int)st.range(0);
-    search(x);
-    int cnt = t;
+    setup(st);
+    const int cnt = t;
     std::vector<weapon> fresh(comb, comb + cnt);
     for (auto _ : st) {
         st.PauseTiming();
@@ -65,9 +61,7 @@ void bmrank(benchmark::State& st) {
 }
 
 void bmlisting(benchmark::State& st) {
-    reset();
-    int x = (int)st.range(0);
-    search(x);
+    setup(st);
     rank(t);
     drop sink;
     std::ostream out(&sink);

@@ -7,6 +7,8 @@
 #   INPUT is the text typed, as printf takes it; default '0 0 5 /\n', a
 #   five-item pass listed in full. Output goes through a pipe to cat.
 set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 a=$(realpath "$1")
 b=$(realpath "$2")
 runs=${3:-51}
@@ -14,31 +16,15 @@ input=${4:-'0 0 5 /\n'}
 d=$(mktemp -d)
 trap 'rm -rf "$d"' EXIT
 
+# shellcheck disable=SC2059
 printf "$input" > "$d/in"
 "$a" < "$d/in" > "$d/a.out"
 "$b" < "$d/in" > "$d/b.out"
 cmp -s "$d/a.out" "$d/b.out" || echo "note: the two builds print different bytes" >&2
 
-# Microseconds since a time taken from $EPOCHREALTIME.
-since() {
-    local e=$EPOCHREALTIME
-    echo $(( 10#${e/./} - 10#${1/./} ))
-}
-
-median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-
-: > "$d/us.a"
-: > "$d/us.b"
-for ((r = 0; r < runs; r++)); do
-    s=$EPOCHREALTIME
-    "$a" < "$d/in" | cat > /dev/null
-    since "$s" >> "$d/us.a"
-    s=$EPOCHREALTIME
-    "$b" < "$d/in" | cat > /dev/null
-    since "$s" >> "$d/us.b"
-done
-ma=$(median < "$d/us.a")
-mb=$(median < "$d/us.b")
+runa() { "$a" < "$d/in" | cat > /dev/null; }
+runb() { "$b" < "$d/in" | cat > /dev/null; }
+read -r ma mb <<< "$(race "$runs" runa runb)"
 load=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo '?')
 awk -v a="$ma" -v b="$mb" -v n="$runs" -v l="$load" 'BEGIN {
     printf "A %.3f ms, B %.3f ms (medians of %d alternating runs): A / B = %.3f\n", a / 1000, b / 1000, n, a / b

@@ -8,7 +8,6 @@ int main(int argc, char** argv) {
     int r = args(argc, argv, enc);
     if (r >= 0) return r;
     conopen(enc);
-    r = loop();
-    int c = conclose();
-    return c ? c : r;
+    loop();
+    return conclose();
 }

@@ -9,10 +9,10 @@
 #   dialogue  the dialogue ran: its first line on standard output
 # usage: args.sh PROGRAM VERSION [RUNNER...]
 set -u
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 prog=$1 version=$2
 shift 2
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
 name=$(basename "$prog")
 renamed=$tmp/renamed${name#kelvora}  # keeps .exe
 ln -s "$(cd "$(dirname "$prog")" && pwd)/$name" "$renamed"
@@ -47,16 +47,15 @@ iconv_cases="
 -e UTF-8           | pipe   | 0 | dialogue | Tavrin论坛：Morvu 小程序《Kelvora》
 -e ISO-8859-1      | pipe   | 0 | dialogue | Tavrin???Morvu ????Kelvora?
 "
-# A system without GBK converters (a cross build's C library run under an
-# emulator, with no conversion modules beside it) knows none of them.
-if "$@" "$prog" -e UTF-8 < /dev/null 2>&1 > /dev/null | grep -q "unknown encoding 'UTF-8'"; then
+# A system without GBK converters knows none of them.
+if nogbk "$prog" "$@"; then
     echo "skip the encoding rows: this system's iconv converts no GBK"
 else
     cases=$cases$iconv_cases
 fi
 
-fails=0
-fail() { echo "FAIL: kelvora $argv ($to): $*"; fails=$((fails + 1)); }
+# A failure of the case at hand.
+miss() { fail "kelvora $argv ($to): $*"; }
 
 # True when the file holds only printable ASCII, tabs and line ends.
 ascii() { ! LC_ALL=C grep -q '[^[:print:][:space:]]' "$1"; }
@@ -75,18 +74,17 @@ while IFS='|' read -r argv to status stream line; do
     got=$?
     # Windows ends text lines with CR LF.
     sed -i 's/\r$//' "$tmp/out" "$tmp/err"
-    [ "$got" = "$status" ] || fail "exit status $got, expected $status"
+    [ "$got" = "$status" ] || miss "exit status $got, expected $status"
     case $stream in
     out | dialogue) has=$tmp/out empty=$tmp/err ;;
     err | msg) has=$tmp/err empty=$tmp/out ;;
     esac
-    grep -qaF -- "$line" "$has" || fail "no line with: $line"
-    [ -s "$empty" ] && fail "unexpected $(basename "$empty"): $(head -3 "$empty")"
-    [ "$stream" = dialogue ] || ascii "$has" || fail "not plain ASCII"
+    grep -qaF -- "$line" "$has" || miss "no line with: $line"
+    [ -s "$empty" ] && miss "unexpected $(basename "$empty"): $(head -3 "$empty")"
+    [ "$stream" = dialogue ] || ascii "$has" || miss "not plain ASCII"
     if [ "$stream" = err ] && [ "$status" = 2 ]; then
-        grep -qxF -- "$try" "$tmp/err" || fail "no line: $try"
+        grep -qxF -- "$try" "$tmp/err" || miss "no line: $try"
     fi
 done <<< "$cases"
 
-[ "$fails" = 0 ] || { echo "$fails failures"; exit 1; }
-echo "command line ok"
+finish "command line ok"

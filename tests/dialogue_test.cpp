@@ -26,7 +26,7 @@ static std::string talk(const std::string& input) {
     std::ostringstream out;
     reset();
     conbind(in, out);
-    EXPECT_EQ(loop(), 0);
+    loop();
     conclose();
     return out.str();
 }

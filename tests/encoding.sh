@@ -5,16 +5,13 @@
 # Then the bytes such an encoding lacks or can't read.
 # usage: encoding.sh PROGRAM TRANSCRIPTS [RUNNER...]   (status 77: skipped)
 set -u
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 prog=$1 tr=$2
 shift 2
-d=$(mktemp -d) || exit 1
-trap 'rm -rf "$d"' EXIT
-fails=0
-fail() { echo "FAIL $*"; fails=$((fails + 1)); }
 
-# A system without GBK converters (a cross build's C library run under an
-# emulator, with no conversion modules beside it) can't be asked for this.
-if "$@" "$prog" -e UTF-8 < /dev/null 2>&1 > /dev/null | grep -q "unknown encoding 'UTF-8'"; then
+# A system without GBK converters can't be asked for this.
+if nogbk "$prog" "$@"; then
     echo "skip: this system's iconv converts no GBK"
     exit 77
 fi
@@ -24,23 +21,23 @@ for in in "$tr"/*.in; do
     # The expected GBK output: recorded, or for a long one checked against
     # its checksum first.
     if [ -f "$case.out" ]; then
-        cp "$case.out" "$d/want"
+        cp "$case.out" "$tmp/want"
     else
-        "$@" "$prog" < "$in" > "$d/want"
-        [ "$(sha256sum < "$d/want" | cut -d' ' -f1)" = "$(cut -d' ' -f1 "$case.sha256")" ] ||
+        "$@" "$prog" < "$in" > "$tmp/want"
+        [ "$(sha256sum < "$tmp/want" | cut -d' ' -f1)" = "$(cut -d' ' -f1 "$case.sha256")" ] ||
             { fail "$name: plain run differs from its checksum"; continue; }
     fi
 
-    "$@" "$prog" -e GB18030 < "$in" > "$d/got" || fail "$name GB18030: exit status $?"
-    cmp -s "$d/want" "$d/got" || fail "$name GB18030: output differs"
+    "$@" "$prog" -e GB18030 < "$in" > "$tmp/got" || fail "$name GB18030: exit status $?"
+    cmp -s "$tmp/want" "$tmp/got" || fail "$name GB18030: output differs"
 
-    if ! iconv -f GBK -t UTF-8 < "$in" > "$d/in8" 2> /dev/null; then
+    if ! iconv -f GBK -t UTF-8 < "$in" > "$tmp/in8" 2> /dev/null; then
         echo "skip $name UTF-8: its input is no GBK text, so it has no UTF-8 form"
         continue
     fi
-    iconv -f GBK -t UTF-8 < "$d/want" > "$d/want8" || { fail "$name: expected output is no GBK text"; continue; }
-    "$@" "$prog" -e UTF-8 < "$d/in8" > "$d/got" || fail "$name UTF-8: exit status $?"
-    cmp -s "$d/want8" "$d/got" || fail "$name UTF-8: output differs"
+    iconv -f GBK -t UTF-8 < "$tmp/want" > "$tmp/want8" || { fail "$name: expected output is no GBK text"; continue; }
+    "$@" "$prog" -e UTF-8 < "$tmp/in8" > "$tmp/got" || fail "$name UTF-8: exit status $?"
+    cmp -s "$tmp/want8" "$tmp/got" || fail "$name UTF-8: output differs"
 done
 
 # What UTF-8 input can't say in GBK, or says wrongly, reads as '?', and
@@ -58,9 +55,8 @@ while IFS='|' read -r input line; do
     [ -n "$input" ] || continue
     line=${line# }
     # shellcheck disable=SC2059
-    printf "$input" | "$@" "$prog" -e UTF-8 > "$d/got" || fail "input '$input': exit status $?"
-    tr -d '\r' < "$d/got" | grep -qF -- "$line" || fail "input '$input': no line with '$line'"
+    printf "$input" | "$@" "$prog" -e UTF-8 > "$tmp/got" || fail "input '$input': exit status $?"
+    tr -d '\r' < "$tmp/got" | grep -qF -- "$line" || fail "input '$input': no line with '$line'"
 done <<< "$rows"
 
-[ "$fails" = 0 ] || exit 1
-echo "encodings ok"
+finish "encodings ok"

@@ -19,9 +19,9 @@ std::ostringstream ref;  // reused: a new stream per figure would be slow
 // What the stream prints for v; a float is printed as a float, as the
 // listing's figures are.
 template <class V>
-std::string stream(V v, int prec, bool fixd) {
+std::string stream(V v, int prec, bool fixed) {
     ref.str("");
-    ref.flags(fixd ? std::ios::fixed : std::ios::fmtflags());
+    ref.flags(fixed ? std::ios::fixed : std::ios::fmtflags());
     ref << std::setprecision(prec) << v;
     return ref.str();
 }
@@ -73,11 +73,7 @@ TEST_F(FormatTest, EveryFigureOfEveryBuildAsTheStreamPrintsIt) {
         ASSERT_EQ(integer(armor0), stream(armor0, 6, false));
         setfixed();
         for (int x = 1; x <= 5; x++) {
-            num = x;
-            num1 = x == 5 ? nslot : 5555;
-            t = 0;
-            wpclean(num1, comb);
-            funn(x);
+            search(x);
             for (int s = 0; s < t; s++) {
                 const weapon& w = comb[s];
                 SCOPED_TRACE(std::string(w.name.sv()) + " size " + std::to_string(x) + " ad0 " + std::to_string(st.ad0));
@@ -103,11 +99,11 @@ TEST_F(FormatTest, EdgeValuesInBothNotations) {
         123456789.0f, 999999999.0f, 3.0e9f, 3.4e38f, 0.1, 2.675, 1e20,
         std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
     };
-    for (bool fixd : {false, true}) {
-        if (fixd) setfixed();
+    for (bool fixed : {false, true}) {
+        if (fixed) setfixed();
         for (double v : values)
             for (int prec = 0; prec <= 6; prec++)
-                EXPECT_EQ(flt(v, prec), stream(v, prec, fixd)) << v << " precision " << prec;
+                EXPECT_EQ(flt(v, prec), stream(v, prec, fixed)) << v << " precision " << prec;
     }
     // A NaN damage reaches only the fixed columns; whatever sign the
     // processor gave it, it reads the same.

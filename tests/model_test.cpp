@@ -11,15 +11,6 @@
 
 namespace {
 
-// Run the search for builds of x items with the current settings.
-void search(int x) {
-    num = x;
-    num1 = x == 5 ? 15555 : 5555;
-    t = 0;
-    wpclean(num1, comb);
-    funn(x);
-}
-
 // The evaluated build made of the given item slots (before ranking).
 const weapon& build(std::initializer_list<int> items) {
     std::string name;
@@ -35,23 +26,23 @@ struct ModelTest : ::testing::Test {
 };
 
 TEST_F(ModelTest, SingleItemFigures) {
+    struct { int item, ad; float adsp; int crit, ade; float da, hit, crithit; } cases[] = {
+        {0, 180, 0.8f, 25, 0, 94.5f, 90.0f, 202.5f},          // 无尽: 31.25% effective crit, armour halves damage
+        {1, 140, 0.95625f, 0, 55, 93.234375f, 97.5f, 167.5f},  // 破败: on-hit 55, 25% attack speed
+    };
     search(1);
-    const weapon& w0 = build({0});  // 无尽: 31.25% effective crit, armour halves damage
-    EXPECT_EQ(w0.name.sv(), wp[0].name.sv());
-    EXPECT_EQ(w0.ad, 180);
-    EXPECT_EQ(w0.adsp, 0.8f);
-    EXPECT_EQ(w0.crit, 25);
-    EXPECT_EQ(w0.da, 94.5f);
-    EXPECT_EQ(damage0(w0), 90.0f);
-    EXPECT_EQ(damage1(w0), 202.5f);
-
-    const weapon& w1 = build({1});  // 破败: on-hit 55, 25% attack speed
-    EXPECT_EQ(w1.ad, 140);
-    EXPECT_EQ(w1.adsp, 0.95625f);
-    EXPECT_EQ(w1.ade, 55);
-    EXPECT_EQ(w1.da, 93.234375f);
-    EXPECT_EQ(damage0(w1), 97.5f);
-    EXPECT_EQ(damage1(w1), 167.5f);
+    for (auto& c : cases) {
+        SCOPED_TRACE("item " + std::to_string(c.item));
+        const weapon& w = build({c.item});
+        EXPECT_EQ(w.name.sv(), wp[c.item].name.sv());
+        EXPECT_EQ(w.ad, c.ad);
+        EXPECT_EQ(w.adsp, c.adsp);
+        EXPECT_EQ(w.crit, c.crit);
+        EXPECT_EQ(w.ade, c.ade);
+        EXPECT_EQ(w.da, c.da);
+        EXPECT_EQ(damage0(w), c.hit);
+        EXPECT_EQ(damage1(w), c.crithit);
+    }
 }
 
 TEST_F(ModelTest, PercentPenetrationRules) {

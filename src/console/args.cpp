@@ -45,9 +45,10 @@ static const option longopts[] = {
 
 // ===== output =====
 
-// Print an answer to standard output. A full disk or a closed stream shows
-// only when the buffer is flushed or the stream closed, so both are checked.
-static int answer(const char* s) {
+// Print the reply to --help or --version on standard output. A full disk
+// or a closed stream shows only when the buffer is flushed or the stream
+// closed, so both are checked.
+static int reply(const char* s) {
     int err = 0;
     if (std::fputs(s, stdout) == EOF) err = errno ? errno : EIO;
     if (std::fflush(stdout) != 0 && !err) err = errno ? errno : EIO;
@@ -83,8 +84,8 @@ int args(int argc, char** argv, const char*& enc) {
             enc = optarg;
             continue;
         }
-        if (c == 'h') return answer(usage);
-        if (c == 'V') return answer(version);
+        if (c == 'h') return reply(usage);
+        if (c == 'V') return reply(version);
         // An unknown short option is named by optopt; an unknown long one
         // has moved optind past its word.
         if (c == '?' && optopt == 0) return misuse("unrecognized option '%s'", argv[optind - 1]);

@@ -10,4 +10,4 @@ extern std::string fwp;   // the last word typed at the command prompt
 bool setnum();                              // ask for the settings; false at end of input
 void show(int s, int a, const weapon* x);  // listing: up to a visible builds of x from position s
 void pinkwp(std::string& a);                // hide the builds whose name lacks a; a becomes "/" if none is left
-int loop();                                 // run passes until input ends; the exit status
+void loop();                                // run passes until input ends

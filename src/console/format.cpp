@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-static bool fixd;  // floating point in fixed notation from now on
+static bool usefixed;  // floating point in fixed notation from now on
 
 // ===== fixed notation =====
 // Fixed-notation figures of the listing, which are floats, without the cost
@@ -93,10 +93,10 @@ char* fmtflt(char* p, double v, int prec) {
         std::memcpy(p, "-nan", 4);
         return p + 4;
     }
-    if (fixd) return fixed(p, v, prec);
+    if (usefixed) return fixed(p, v, prec);
     return std::to_chars(p, p + numlen, v, std::chars_format::general, prec).ptr;
 }
 
-void setfixed() { fixd = true; }
+void setfixed() { usefixed = true; }
 
-void setgeneral() { fixd = false; }
+void setgeneral() { usefixed = false; }

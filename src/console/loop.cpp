@@ -9,20 +9,19 @@
 
 std::string fwp;
 
-int loop() {
+void loop() {
     std::vector<std::string_view> names;  // the items, which commands complete to
-    for (int s = 0; s < blank; s++) names.push_back(wp[s].name.sv());
+    for (int s = 0; s < pad; s++) names.push_back(wp[s].name.sv());
     conwords(names);
     for (;;) {
-        if (!setnum()) return 0;
-        wpclean(num1, comb);
-        funn(num);
+        if (!setnum()) return;
+        search(num);
         rank(t);
         show(0, 20, comb);
         t = 0;
         do {
             put(txt::command);
-            if (!getword(fwp, ask::command)) return 0;
+            if (!getword(fwp, ask::command)) return;
             if (fwp == txt::all) {
                 cls();
                 show(0, num1, comb);

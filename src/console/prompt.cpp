@@ -16,36 +16,38 @@
 // Largest integer answer taken: it keeps every sum of the model within int.
 constexpr long lim = 100000000;
 
-enum got { ok, bad, eof };
+// What reading an answer gave: a usable value, a word that is none, or
+// the end of input.
+enum class got { ok, bad, eof };
 
 // The next answer's word. One cut for its length is no number, whatever
 // its digits.
-static got answer(std::string& w) {
-    if (!getword(w)) return eof;
-    return w.size() > wordcap ? bad : ok;
+static got readword(std::string& w) {
+    if (!getword(w)) return got::eof;
+    return w.size() > wordcap ? got::bad : got::ok;
 }
 
 // An integer: optional sign, decimal digits, within +-lim.
 static got readint(int& v) {
     std::string w;
-    if (got g = answer(w); g != ok) return g;
+    if (got g = readword(w); g != got::ok) return g;
     size_t p = (w[0] == '+' || w[0] == '-');
-    if (p == w.size()) return bad;
+    if (p == w.size()) return got::bad;
     long x = 0;
     for (size_t q = p; q < w.size(); q++) {
-        if (w[q] < '0' || w[q] > '9') return bad;
+        if (w[q] < '0' || w[q] > '9') return got::bad;
         x = x * 10 + (w[q] - '0');
-        if (x > lim) return bad;
+        if (x > lim) return got::bad;
     }
     v = (int)(w[0] == '-' ? -x : x);
-    return ok;
+    return got::ok;
 }
 
 // A float: optional sign, digits with at most one point, optional exponent;
 // finite as a float.
 static got readflt(float& v) {
     std::string w;
-    if (got g = answer(w); g != ok) return g;
+    if (got g = readword(w); g != got::ok) return g;
     size_t p = (w[0] == '+' || w[0] == '-'), digits = 0;
     bool point = false;
     for (; p < w.size(); p++) {
@@ -53,19 +55,19 @@ static got readflt(float& v) {
         else if (w[p] == '.' && !point) point = true;
         else break;
     }
-    if (!digits) return bad;
+    if (!digits) return got::bad;
     if (p < w.size() && (w[p] == 'e' || w[p] == 'E')) {
         p++;
         if (p < w.size() && (w[p] == '+' || w[p] == '-')) p++;
         size_t e = p;
         while (p < w.size() && w[p] >= '0' && w[p] <= '9') p++;
-        if (p == e) return bad;
+        if (p == e) return got::bad;
     }
-    if (p != w.size()) return bad;
+    if (p != w.size()) return got::bad;
     float x = std::strtof(w.c_str(), nullptr);
-    if (!std::isfinite(x)) return bad;
+    if (!std::isfinite(x)) return got::bad;
     v = x;
-    return ok;
+    return got::ok;
 }
 
 // Base values: a first answer of 0 or less keeps all four.
@@ -75,15 +77,15 @@ static got askbase() {
         put("\n");
         put(txt::base);
         got r = readint(num);
-        if (r != ok) { if (r == eof) return eof; continue; }
-        if (num <= 0) return ok;
+        if (r != got::ok) { if (r == got::eof) return got::eof; continue; }
+        if (num <= 0) return got::ok;
         ad0 = num;
-        if ((r = readflt(apsd0)) != ok || (r = readflt(apsd1)) != ok || (r = readint(armor0)) != ok) {
-            if (r == eof) return eof;
+        if ((r = readflt(apsd0)) != got::ok || (r = readflt(apsd1)) != got::ok || (r = readint(armor0)) != got::ok) {
+            if (r == got::eof) return got::eof;
             continue;
         }
         if (apsd0 < 0 || apsd0 > 5 || apsd1 < 0 || apsd1 > 5 || armor0 < 0) continue;
-        return ok;
+        return got::ok;
     }
 }
 
@@ -92,15 +94,15 @@ static got askonhit() {
     for (;;) {
         put(txt::onhit);
         got r = readint(num);
-        if (r != ok) { if (r == eof) return eof; continue; }
-        if (num <= 0) return ok;
+        if (r != got::ok) { if (r == got::eof) return got::eof; continue; }
+        if (num <= 0) return got::ok;
         adepb = num;
-        if ((r = readint(ademq)) != ok || (r = readint(adesx)) != ok) {
-            if (r == eof) return eof;
+        if ((r = readint(ademq)) != got::ok || (r = readint(adesx)) != got::ok) {
+            if (r == got::eof) return got::eof;
             continue;
         }
         if (adepb > 400 || ademq < 0 || adesx < 0) continue;
-        return ok;
+        return got::ok;
     }
 }
 
@@ -108,14 +110,11 @@ static got asksize() {
     for (;;) {
         put(txt::size);
         got r = readint(num);
-        if (r == eof) return eof;
-        if (r == ok && num > 0 && num <= 5) return ok;
+        if (r == got::eof) return got::eof;
+        if (r == got::ok && num > 0 && num <= 5) return got::ok;
     }
 }
 
 bool setnum() {
-    if (askbase() == eof || askonhit() == eof || asksize() == eof) return false;
-    t = 0;
-    num1 = num == 5 ? 15555 : 5555;
-    return true;
+    return askbase() != got::eof && askonhit() != got::eof && asksize() != got::eof;
 }

@@ -1,11 +1,19 @@
 #include "evaluate.h"
 
+#include <cfloat>
 #include <cstdint>
 
 #include "introsort.h"
 #include "pages.h"
 
 // ===== damage model =====
+
+// Every step below is rounded to its own type: a float step kept in a
+// wider register (x87 arithmetic, 32-bit x86 without SSE2) would change
+// the printed figures.
+static_assert(FLT_EVAL_METHOD == 0,
+              "floating point must be evaluated in each type's own precision "
+              "(on 32-bit x86: -msse2 -mfpmath=sse, or /arch:SSE2)");
 
 // The share of physical damage that gets through the enemy's armour after
 // flat (p1) and percent (p2) penetration; never above 1.
@@ -62,8 +70,8 @@ void wpclean(int a, weapon* x) {
 struct sums {
     nm name;
     int ad, crit, adbk1;
-    float sp;           // attack-speed bonus in percent
-    std::uint32_t has;  // bit it set: item it is in the build
+    float sp;             // attack-speed bonus in percent
+    std::uint32_t items;  // bit it set: item it is in the build
 };
 
 static sums plus(const sums& a, int it) {
@@ -74,18 +82,18 @@ static sums plus(const sums& a, int it) {
     r.crit += e.crit;
     r.adbk1 += e.adbk1;
     r.sp += e.adsp;
-    r.has |= 1u << it;
+    r.items |= 1u << it;
     return r;
 }
 
 // What the item rules add to a build, from which of items 1-7 it holds
-// (bit it of has).
+// (bit it of items).
 struct extra {
     int adbk2 = 0, ade = 0, ape = 0;
 };
 
-static extra rules(std::uint32_t has) {
-    auto holds = [&](int it) { return (has >> it & 1) != 0; };
+static extra rules(std::uint32_t items) {
+    auto holds = [&](int it) { return (items >> it & 1) != 0; };
     extra x;
     if (holds(4)) x.adbk2 = 15;
     if (holds(6)) x.adbk2 = 25;
@@ -100,13 +108,13 @@ static extra rules(std::uint32_t has) {
 
 // The rules for every set of items 1-7, worked out once per search.
 static extra ex[128];
-static std::uint32_t rulebits(std::uint32_t has) { return has >> 1 & 127; }
+static std::uint32_t rulebits(std::uint32_t items) { return items >> 1 & 127; }
 
 // Add the last item it to the sums of a build's other items and rate the
 // whole build into w, its rules looked up.
 static void rate(const sums& a, int it, weapon& w) {
     const weapon& e = wp[it];
-    const extra& x = ex[rulebits(a.has | 1u << it)];
+    const extra& x = ex[rulebits(a.items | 1u << it)];
     w.name = a.name;
     w.name.add(e.name);
     w.ad = a.ad + e.ad;
@@ -124,12 +132,12 @@ static void rate(const sums& a, int it, weapon& w) {
 }
 
 // Five nested loops, one per position. A free position is pinned to the
-// blank item: its loop is reset so that it runs exactly once, with 20.
-// Position p adds the item of its loop while p < x, and the blank (which
+// pad item: its loop is reset so that it runs exactly once, with 20.
+// Position p adds the item of its loop while p < x, and the pad (which
 // adds nothing) after.
 void funn(int x) {
     const int* b = bottom[x - 1];
-    auto at = [x](int p, int it) { return p < x ? it : blank; };
+    auto at = [x](int p, int it) { return p < x ? it : pad; };
     for (std::uint32_t h = 0; h < 128; h++) ex[h] = rules(h << 1);
     sums s[5];
     s[0] = sums{nm(), ad0, 0, 0, 0.0f, 0};
@@ -146,10 +154,10 @@ void funn(int x) {
                     s[4] = plus(s[3], at(3, m));
                     for (n = m + 1; n < b[4]; n++) {
                         if (x <= 4) {
-                            if (x <= 1) j = blank;
-                            if (x <= 2) k = blank;
-                            if (x <= 3) m = blank;
-                            n = blank;
+                            if (x <= 1) j = pad;
+                            if (x <= 2) k = pad;
+                            if (x <= 3) m = pad;
+                            n = pad;
                         }
                         rate(s[4], n, comb[t]);
                         t++;
@@ -158,6 +166,16 @@ void funn(int x) {
             }
         }
     }
+}
+
+// A pass's search: the slots the listing and the filter go over (num1)
+// emptied, then every build of x items evaluated into them from slot 0,
+// counted in t, still in the order of the loops.
+void search(int x) {
+    num1 = x == 5 ? 15555 : 5555;
+    t = 0;
+    wpclean(num1, comb);
+    funn(x);
 }
 
 // ===== ranking =====

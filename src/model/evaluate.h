@@ -11,4 +11,5 @@ float damage0(const weapon& x);      // damage of one normal hit
 float damage1(const weapon& x);      // damage of one critical hit
 bool compare(const weapon& x, const weapon& y);  // x ranks before y
 void funn(int x);                    // evaluate every build of x items into comb from slot t on
+void search(int x);                  // num1 slots of comb emptied, every build of x items put in from slot 0; t counts them
 void rank(int cnt);                  // sort comb[0..cnt) with compare

@@ -12,6 +12,9 @@ namespace isort {
 
 constexpr std::ptrdiff_t cutoff = 16;
 
+// Put v into the heap at a from the hole upward: while the hole's parent
+// is less than v by lt, the parent moves down into it; the hole rises no
+// higher than slot top.
 template <class T, class C>
 void pushheap(T* a, std::ptrdiff_t hole, std::ptrdiff_t top, T v, C& lt) {
     std::ptrdiff_t p = (hole - 1) / 2;
@@ -23,6 +26,9 @@ void pushheap(T* a, std::ptrdiff_t hole, std::ptrdiff_t top, T v, C& lt) {
     a[hole] = std::move(v);
 }
 
+// Fill the hole at slot hole of the heap [a, a+len) with v: first walk
+// the hole down to a leaf, pulling up the greater child (by lt) each step,
+// then push v up from there. Fewer comparisons than sifting v down.
 template <class T, class C>
 void adjust(T* a, std::ptrdiff_t hole, std::ptrdiff_t len, T v, C& lt) {
     const std::ptrdiff_t top = hole;
@@ -57,6 +63,8 @@ void heapsort(T* a, std::ptrdiff_t len, C& lt) {
     }
 }
 
+// Swap the median of *a, *b and *c into *r, where the partition takes its
+// pivot from.
 template <class T, class C>
 void median(T* r, T* a, T* b, T* c, C& lt) {
     using std::swap;
@@ -89,8 +97,12 @@ T* partition(T* f, T* l, C& lt) {
     }
 }
 
+// Partition [f, l) until no range is longer than cutoff: the upper part
+// by recursion, the lower one in this loop. A range that has used up its
+// depth limit is heap sorted instead. Short ranges are left unsorted for
+// the final insertion sort.
 template <class T, class C>
-void loop(T* f, T* l, std::ptrdiff_t depth, C& lt) {
+void introloop(T* f, T* l, std::ptrdiff_t depth, C& lt) {
     while (l - f > cutoff) {
         if (depth == 0) {
             heapsort(f, l - f, lt);
@@ -98,7 +110,7 @@ void loop(T* f, T* l, std::ptrdiff_t depth, C& lt) {
         }
         depth--;
         T* cut = partition(f, l, lt);
-        loop(cut, l, depth, lt);
+        introloop(cut, l, depth, lt);
         l = cut;
     }
 }
@@ -117,6 +129,8 @@ void linear(T* e, C& lt) {
     *e = std::move(v);
 }
 
+// Insertion sort of [f, l). An element that ranks before the first one
+// is shifted straight to the front; any other has a stopper before it.
 template <class T, class C>
 void insertion(T* f, T* l, C& lt) {
     if (f == l) return;
@@ -131,12 +145,15 @@ void insertion(T* f, T* l, C& lt) {
     }
 }
 
+// Sort [f, l) by lt. After the partitioning, the least elements lie in the
+// first cutoff slots, so only those need the checked insertion sort; each
+// later element has a stopper before it.
 template <class T, class C>
 void sort(T* f, T* l, C lt) {
     if (f == l) return;
     std::ptrdiff_t lg = 0;
     for (std::ptrdiff_t x = l - f; x > 1; x >>= 1) lg++;
-    loop(f, l, 2 * lg, lt);
+    introloop(f, l, 2 * lg, lt);
     if (l - f > cutoff) {
         insertion(f, f + cutoff, lt);
         for (T* e = f + cutoff; e != l; e++) linear(e, lt);

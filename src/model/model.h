@@ -17,7 +17,7 @@ struct nm {
     nm() = default;
     nm(const char* s) { set(s, std::strlen(s)); }
     void set(const char* s, size_t len) { n = (unsigned char)len; std::memcpy(b, s, len); }
-    // An item name (four bytes, or none for the blank) is copied as four
+    // An item name (four bytes, or none for the pad) is copied as four
     // bytes whatever its length: bytes past n are never used.
     void add(const nm& o) {
         if (o.n <= 4 && n <= cap - 4) std::memcpy(b + n, o.b, 4);
@@ -48,9 +48,9 @@ struct weapon {
 // ===== tables =====
 
 constexpr int nslot = 15555;  // result slots, enough for every five-item build
-constexpr int blank = 20;     // the empty item that fills a build's free positions
+constexpr int pad = 20;       // the empty item that pads a build's free positions
 
-extern weapon wp[25];         // items 0-19, the blank item 20, four unused slots
+extern weapon wp[25];         // items 0-19, the pad 20, four unused slots
 extern const int bottom[5][5];// bottom[x-1][s]: loop bound of position s for builds of x items
 extern weapon comb[nslot];    // the evaluated builds, ranked after the search
 

@@ -1,0 +1,9 @@
+# Compiler flags for every target: warnings, and floating point rounded as
+# written, since the printed figures depend on every float and double step
+# (no fused multiply-add, no fast-math). The evaluation asserts that no
+# step keeps excess precision (FLT_EVAL_METHOD 0), which rules out x87.
+if(MSVC)
+  add_compile_options(/W4 /fp:precise /utf-8)
+else()
+  add_compile_options(-Wall -Wextra -ffp-contract=off)
+endif()
