@@ -19,7 +19,10 @@ set(CPACK_STRIP_FILES ON)
 # program. A library linked in statically adds its name to KV_STATIC_LIBS;
 # packaging/copyright.d/NAME holds its paragraphs, and packaging/NAME.lintian
 # the lintian override it needs, with the measured reason, if any.
-if(NOT WIN32)
+# The Windows .zip carries the licence's text beside the program.
+if(WIN32)
+  install(FILES COPYING DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
   set(kv_pkg ${PROJECT_SOURCE_DIR}/packaging)
   set(kv_static ${KV_STATIC_LIBS})
   if(KV_STATIC_RUNTIME)
