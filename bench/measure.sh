@@ -6,6 +6,16 @@
 # start-up in sight: the wall time of a one-item pass against /bin/true.
 # usage: bench/measure.sh PROGRAM [RUNS]     (needs valgrind and /usr/bin/time)
 set -euo pipefail
+
+# The tools first: without them the figures would be errors.
+need=()
+command -v valgrind >/dev/null || need+=("valgrind (Debian package valgrind)")
+[ -x /usr/bin/time ] || need+=("/usr/bin/time (Debian package time)")
+if [ ${#need[@]} -gt 0 ]; then
+    echo "measure.sh: missing ${need[*]}; ./deps --bench installs them" >&2
+    exit 1
+fi
+[ $# -ge 1 ] && [ -x "$1" ] || { echo "usage: bench/measure.sh PROGRAM [RUNS]" >&2; exit 2; }
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 prog=$(realpath "$1")

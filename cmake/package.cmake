@@ -11,6 +11,61 @@ of that many items from its table of 20 and lists them by average damage
 per second. Its dialogue is in Chinese; pipes and files carry GBK unless
 --encoding names another encoding.]])
 set(CPACK_STRIP_FILES ON)
+
+# ===== documents beside the program =====
+# Outside Windows: the manual page and the changelog compressed as Debian
+# wants them (gzip -9n: no name or time inside), and the copyright file:
+# the project's paragraphs, then those of every library linked into the
+# program. A library linked in statically adds its name to KV_STATIC_LIBS;
+# packaging/copyright.d/NAME holds its paragraphs, and packaging/NAME.lintian
+# the lintian override it needs, with the measured reason, if any.
+# The Windows .zip carries the licence's text beside the program.
+if(WIN32)
+  install(FILES COPYING DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+  set(kv_pkg ${PROJECT_SOURCE_DIR}/packaging)
+  set(kv_static ${KV_STATIC_LIBS})
+  if(KV_STATIC_RUNTIME)
+    list(INSERT kv_static 0 gcc-runtime)
+  endif()
+  file(READ ${kv_pkg}/copyright kv_text)
+  set(kv_overrides "")
+  foreach(lib ${kv_static})
+    if(NOT EXISTS ${kv_pkg}/copyright.d/${lib})
+      message(FATAL_ERROR "${lib} is linked in statically, but packaging/copyright.d/${lib} "
+        "gives no copyright and licence for it")
+    endif()
+    file(READ ${kv_pkg}/copyright.d/${lib} kv_part)
+    string(APPEND kv_text "\n${kv_part}")
+    if(EXISTS ${kv_pkg}/${lib}.lintian)
+      file(READ ${kv_pkg}/${lib}.lintian kv_part)
+      string(APPEND kv_overrides "${kv_part}")
+    endif()
+  endforeach()
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/copyright "${kv_text}")
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  if(kv_overrides)
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides "${kv_overrides}")
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME kelvora)
+  endif()
+
+  find_program(KV_GZIP gzip)
+  if(KV_GZIP)
+    foreach(doc kelvora.1 packaging/changelog)
+      get_filename_component(name ${doc} NAME)
+      add_custom_command(OUTPUT ${name}.gz
+        COMMAND sh -c "\"$1\" -9n < \"$2\" > \"$3\"" sh ${KV_GZIP} ${PROJECT_SOURCE_DIR}/${doc} ${name}.gz
+        DEPENDS ${doc} VERBATIM)
+    endforeach()
+    add_custom_target(docs ALL DEPENDS kelvora.1.gz changelog.gz)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kelvora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  else()
+    install(FILES kelvora.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES packaging/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  endif()
+endif()
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
@@ -20,7 +75,7 @@ endif()
 # Debian: Depends come from the libraries the binary links (dpkg-shlibdeps,
 # package dpkg-dev); the C++ runtime is linked in, so that is libc alone.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 include(CPack)
