@@ -63,3 +63,89 @@ nogbk() {
     shift
     "$@" "$prog" -e UTF-8 < /dev/null 2>&1 > /dev/null | grep -q "unknown encoding 'UTF-8'"
 }
+
+# ===== a terminal under tmux =====
+# For the terminal tests. The caller sets sock (its tmux server) and
+# patience (how many tenths of a second a wait may take), and starts
+# session kv.
+
+tm() { tmux -L "$sock" "$@"; }
+# Say what went wrong, show the screen and end the test at once.
+stop() { echo "FAIL: $*"; echo "--- screen:"; tm capture-pane -p -t kv; exit 1; }
+
+# Wait until the screen shows a line matching the pattern $2 right below
+# one matching $1.
+waitbelow() {
+    for _ in $(seq "$patience"); do
+        tm capture-pane -p -t kv | grep -A1 -E "$1" | tail -n +2 | grep -q -E "$2" && return 0
+        sleep 0.1
+    done
+    stop "no line matching '$2' below one matching '$1'"
+}
+# Wait until the screen shows a line matching the pattern.
+waitfor() {
+    for _ in $(seq "$patience"); do
+        tm capture-pane -p -t kv | grep -q -E "$1" && return 0
+        sleep 0.1
+    done
+    stop "no line matching '$1'"
+}
+# The first non-empty line on the screen.
+top() { tm capture-pane -p -t kv | grep -m1 -v '^$'; }
+# Type a command line at the shell, on a screen cleared first, so that
+# nothing from before can answer a wait.
+run() {
+    tm send-keys -t kv clear Enter
+    for _ in $(seq 50); do
+        [ -z "$(tm capture-pane -p -t kv | grep -v -E '^(\$ ?)?$')" ] && break
+        sleep 0.1
+    done
+    tm send-keys -t kv "$*" Enter
+}
+
+banner='^Tavrin论坛：Morvu 小程序《Kelvora》$'
+question='基础的攻击力,攻速,攻速收益,敌方护甲\(0不变\)：'
+
+# What every console does alike, from the program's start to its key wait:
+# readable Chinese, typed Chinese filtering on a cleared screen, and the
+# full list on a cleared screen. $1: the key wait's text, as a pattern.
+opening() {
+    waitfor "$banner"
+    waitfor "$question\$"
+    tm send-keys -t kv '0 0 2' Enter
+    waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
+    tm send-keys -t kv '无尽' Enter
+    waitfor '^筛选:无尽$'
+    waitfor '"\."下一页,"/"示全部,装备名字进行筛选：$'
+    [ "$(top)" = "筛选:无尽" ] || stop "the screen was not cleared before the filtered list"
+    local rows
+    rows=$(tm capture-pane -p -t kv | grep -c 'NO：')
+    [ "$rows" = 19 ] || stop "filter showed $rows builds, expected 19"
+    tm send-keys -t kv '/' Enter
+    waitfor "$1"
+    top | grep -q "^基础攻击力：" || stop "the full list did not start on a cleared screen"
+}
+
+# The PIDs of the pane's process and of all its descendants.
+descendants() {
+    local p
+    echo "$1"
+    for p in $(ps -o pid= --ppid "$1"); do descendants "$p"; done
+}
+# The PID of the program run in the pane: among the pane's process and its
+# descendants, the one running the file $prog. Never by name, which would
+# find other tests' runs too.
+progpid() {
+    local p exe
+    exe=$(readlink -f "$prog")
+    for p in $(descendants "$(tm display-message -p -t kv '#{pane_pid}')"); do
+        [ "$(readlink "/proc/$p/exe" 2>/dev/null)" = "$exe" ] && echo "$p" && return 0
+    done
+    return 1
+}
+# Send signal $1 to the program in the pane, and to nothing else.
+signal() {
+    local pid
+    pid=$(progpid) || stop "no program to signal"
+    kill "-$1" "$pid"
+}

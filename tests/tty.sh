@@ -11,9 +11,8 @@ nb=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 edit=${3:-}
 sock=kvtty$$
 patience=50
-tmp=$(mktemp -d) || exit 1
-# shellcheck source=tmux.sh
-. "$(dirname "$0")/tmux.sh"
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 trap 'tm kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
 
 # A new terminal running SHELL with the environment given, the rest of
@@ -45,7 +44,7 @@ opening '请按任意键继续'
 # One key ends the wait and is not taken as an answer: 9 would make it 90.
 tm send-keys -t kv '9'
 waitfor "$question\$"
-[ "$(top)" = "Tavrin论坛：Morvu 小程序《Kelvora》" ] || fail "the screen was not cleared after the key"
+[ "$(top)" = "Tavrin论坛：Morvu 小程序《Kelvora》" ] || stop "the screen was not cleared after the key"
 tm send-keys -t kv '0 0 1' Enter
 waitfor '输入组合数\(1-5\)：基础攻击力：100 '
 
@@ -71,7 +70,7 @@ tm send-keys -t kv C-c
 waitfor '^\$ ?$'
 tm send-keys -t kv 'echo "ctrl-c exit=$?"' Enter
 waitfor '^ctrl-c exit=130$'
-[ "$(settings)" = "$before" ] || fail "terminal settings changed after Ctrl-C"
+[ "$(settings)" = "$before" ] || stop "terminal settings changed after Ctrl-C"
 
 # Ctrl-D at a question ends with status 0, the shell prompt on a line of its own.
 run "$prog; echo \"ctrl-d exit=\$?\""
@@ -129,7 +128,7 @@ tm send-keys -t kv '0 0 1 /' Enter
 waitfor '请按任意键继续'
 tm send-keys -t kv C-z
 waitfor '^\$ ?$'
-[ "$(settings)" = "$before" ] || fail "terminal settings changed by a stop at the wait"
+[ "$(settings)" = "$before" ] || stop "terminal settings changed by a stop at the wait"
 tm send-keys -t kv fg Enter
 waitbelow "^$prog\$" '^请按任意键继续'
 tm send-keys -t kv 'q'
@@ -142,7 +141,7 @@ signal USR1
 waitfor '^\$ ?$'
 tm send-keys -t kv 'echo "usr1 exit=$?"' Enter
 waitfor '^usr1 exit=138$'
-[ "$(settings)" = "$before" ] || fail "terminal settings changed by SIGUSR1 at the wait"
+[ "$(settings)" = "$before" ] || stop "terminal settings changed by SIGUSR1 at the wait"
 
 # ===== a dumb terminal =====
 # No escape sequences: the filter's list follows on the screen uncleared.
@@ -152,7 +151,7 @@ waitfor "$question\$"
 tm send-keys -t kv '0 0 2 无尽' Enter
 waitfor '筛选:无尽$'
 waitfor '无尽鞋子 .*NO：93$'
-tm capture-pane -p -t kv | grep -q -E "$banner" || fail "the screen was cleared on a dumb terminal"
+tm capture-pane -p -t kv | grep -q -E "$banner" || stop "the screen was cleared on a dumb terminal"
 
 # ===== the line editor =====
 if [ "$edit" != edit ]; then
@@ -192,7 +191,7 @@ waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
 # Ctrl-D on an empty line ends the program with status 0, the terminal as it was.
 tm send-keys -t kv C-d
 waitfor '^edit exit=0$'
-[ "$(settings)" = "$before" ] || fail "terminal settings changed by the line editor"
+[ "$(settings)" = "$before" ] || stop "terminal settings changed by the line editor"
 
 # A stop while a line is being typed (dash leaves the terminal as the
 # program left it): the terminal is given back, and after fg the line is
@@ -205,7 +204,7 @@ tm send-keys -t kv '0 0'
 waitfor "$question""0 0\$"
 tm send-keys -t kv C-z
 waitfor '^\$ ?$'
-[ "$(settings)" = "$before" ] || fail "terminal settings changed by a stop while editing"
+[ "$(settings)" = "$before" ] || stop "terminal settings changed by a stop while editing"
 tm send-keys -t kv fg Enter
 waitbelow "^$prog\$" "$question""0 0\$"
 tm send-keys -t kv ' 2' Enter
@@ -218,7 +217,7 @@ signal USR1
 waitfor '^\$ ?$'
 tm send-keys -t kv 'echo "edit usr1 exit=$?"' Enter
 waitfor '^edit usr1 exit=138$'
-[ "$(settings)" = "$before" ] || fail "terminal settings changed by SIGUSR1 while editing"
+[ "$(settings)" = "$before" ] || stop "terminal settings changed by SIGUSR1 while editing"
 
 # ===== the line editor as Readline users expect it =====
 # The user's inputrc is read (a macro under $if kelvora), while Home and
@@ -249,7 +248,7 @@ for widths in "60 45" "30 20"; do
         sleep 0.2
     done
     waitfor '三项aa$'
-    progpid > /dev/null || fail "the program died on a resize to $widths columns"
+    progpid > /dev/null || stop "the program died on a resize to $widths columns"
     tm send-keys -t kv BSpace BSpace
     tm resize-window -t kv -x 60
     waitfor '三项$'
@@ -298,12 +297,12 @@ sleeper=
 for p in $(descendants "$(tm display-message -p -t kv '#{pane_pid}')"); do
     [ "$(readlink "/proc/$p/exe")" = "$(readlink -f "$(command -v sleep)")" ] && sleeper=$p
 done
-[ -n "$sleeper" ] || fail "no sleep started beside the program"
+[ -n "$sleeper" ] || stop "no sleep started beside the program"
 signal TERM
 waitfor '^EXIT=143'
-kill -0 "$sleeper" 2>/dev/null || fail "the signal reached another process of the group"
+kill -0 "$sleeper" 2>/dev/null || stop "the signal reached another process of the group"
 kill "$sleeper"
-[ "$(settings)" = "$before" ] || fail "terminal settings changed by SIGTERM while editing"
+[ "$(settings)" = "$before" ] || stop "terminal settings changed by SIGTERM while editing"
 
 # ===== an unknown terminal type =====
 # No library's warning in the dialogue, which goes on as usual.
@@ -314,7 +313,7 @@ tm send-keys -t kv '0 0 2' Enter
 waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
 # (The shell's own clear has complained above the program's line.)
 ! tm capture-pane -p -t kv | grep -A 100 -F "$ $prog" | grep -q -i -E 'terminal|no entry|terminfo' ||
-    fail "a warning about the terminal type"
+    stop "a warning about the terminal type"
 tm send-keys -t kv C-d
 waitfor '^\$ ?$'
 

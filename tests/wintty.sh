@@ -18,9 +18,9 @@ sock=kvwintty$$
 # Generous: after a cold start wine may take more than 10 s over the first
 # screen or key.
 patience=600
-# shellcheck source=tmux.sh
-. "$(dirname "$0")/tmux.sh"
-trap 'tm kill-server 2>/dev/null' EXIT
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+trap 'tm kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
 
 # A new terminal running bash with the environment given, wine's own
 # settings passed on, the rest of the environment empty.
@@ -42,12 +42,12 @@ run "wine $prog; echo \"ctrl-z exit=\$?\""
 # GBK bytes written to the console as they are would not read as this.
 opening "$keywait"
 sleep 1
-top | grep -q "^基础攻击力：" || fail "the key wait did not wait"
+top | grep -q "^基础攻击力：" || stop "the key wait did not wait"
 
 # One key ends the wait and is not taken as an answer: 9 would make it 90.
 tm send-keys -t kv '9'
 waitfor "$question\$"
-[ "$(top)" = "Tavrin论坛：Morvu 小程序《Kelvora》" ] || fail "the screen was not cleared after the key"
+[ "$(top)" = "Tavrin论坛：Morvu 小程序《Kelvora》" ] || stop "the screen was not cleared after the key"
 tm send-keys -t kv '0 0 1' Enter
 waitfor '输入组合数\(1-5\)：基础攻击力：100 '
 
@@ -67,6 +67,6 @@ waitfor '^null exit=0$'
 run "wine $cut; echo \"cutwrite exit=\$?\""
 waitfor 'cutwrite exit=0$'
 n=$(tm capture-pane -p -J -t kv | grep -o '尽' | wc -l)
-[ "$n" = 3000 ] || fail "$n of 3000 characters after a cut one read whole"
+[ "$n" = 3000 ] || stop "$n of 3000 characters after a cut one read whole"
 
 echo "windows console dialogue ok"
