@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process cost of a five-item pass, measured on a built program:
 # instructions (callgrind, start-up included) up to the first page and for
 # the full listing, the full listing's wall time through a pipe against

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One pass's stages, timed apart for builds of 1 to 5 items with the
 // start-up settings: the search (clearing the slots and evaluating every
 // build), the ranking of the evaluated builds, and the full listing

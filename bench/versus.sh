@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process wall time of two builds of the program on the same input,
 # run alternately so that a change of load hits both alike: the medians and
 # their ratio A / B. A speed device stays only if the build with it beats

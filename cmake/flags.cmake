@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiler flags for every target: warnings, and floating point rounded as
 # written, since the printed figures depend on every float and double step
 # (no fused multiply-add, no fast-math). The evaluation asserts that no

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for 64-bit Windows with Debian's g++-mingw-w64-x86-64. The
 # program is linked statically so that it runs without MinGW's DLLs beside
 # it; the tests run it under wine.

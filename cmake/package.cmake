@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Packages made by CPack from an installed build: a .deb and a .tar.gz on
 # Linux, a .zip of the cross-built Windows program.
 set(CPACK_PACKAGE_NAME kelvora)

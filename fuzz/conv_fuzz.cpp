@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the console's character conversion. Arbitrary bytes,
 // cut into arbitrary pieces as reads may cut them, must convert exactly
 // as they do in one piece, and no space, tab or line end may be lost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the whole dialogue (prompts, search, ranking, listing,
 // filter) run in process on arbitrary bytes, as if piped to the program.
 // Every input starts from the start-up state, as a fresh process would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelvora: ranks item builds by average damage per second.
 #include "args.h"
 #include "con.h"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line, one case per row: the arguments, where standard output
 # goes, the exit status, the stream that must hold the message and a line
 # it must contain. The program is started under another name, since its

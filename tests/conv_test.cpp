@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's conversion of typed and printed text, and the choice of
 // the console's encoding from the locale.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Write to the console a character cut between two writes, then a run of
 // double-byte characters longer than the console path converts at once:
 // the second write must start with the cut character's second byte, and

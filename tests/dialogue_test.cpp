@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole dialogue driven in-process over string streams: each recorded
 // dialogue must give the same bytes as the program run over a pipe.
 #include <gtest/gtest.h>

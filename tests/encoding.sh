@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Standard input and output in a named encoding. Every recorded dialogue,
 # fed in UTF-8 to the program run with -e UTF-8, must print the UTF-8 form
 # of its expected output; with -e GB18030 the GBK bytes pass unchanged.

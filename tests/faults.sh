@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program at the edges of the system: full disks, closed descriptors,
 # readers that go away, non-blocking pipes, words without end. One row per
 # fault: the expected exit status, the one line expected on standard error

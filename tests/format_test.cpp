@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listing formats its numbers itself rather than through a stream; every
 // figure it can print must come out as the stream would print it, with the
 // same precision, in general notation before setfixed() and fixed after.

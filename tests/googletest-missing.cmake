@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run as a test when GoogleTest was not found at configure time: the unit
 # tests were left out, so the test run fails here and says what to install.
 message(FATAL_ERROR

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Render the manual page as a UTF-8 page with every warning on; it must
 # format without a single message.
 # usage: manpage.sh (from the directory that holds kelvora.1)

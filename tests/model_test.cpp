@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The damage model and the search, checked against figures worked out by hand.
 #include <gtest/gtest.h>
 

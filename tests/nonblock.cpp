@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run a command with some of its descriptors in non-blocking mode, as a
 // parent process may leave them: nonblock FD[,FD...] COMMAND [ARG...]
 #include <fcntl.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Feed a recorded dialogue to the program and compare what it prints, byte
 # for byte, with the expected output (CASE.out, or CASE.sha256 for a long one).
 # usage: transcript.sh CASE PROGRAM [RUNNER...]

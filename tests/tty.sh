@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drive the program in a real terminal (tmux) as a person would: Chinese
 # must read as Chinese whatever the locale says, typed Chinese must filter,
 # "cls" must clear where the terminal can, the key wait must take one key

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build at the edges of the system, under wine: a full disk, a
 # closed output, a directory as input, a reader that goes away. One row per
 # fault: the expected exit status, the one line expected on standard error

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drive the Windows build in a real terminal (tmux) under wine, as a person
 # would: the console path converts to and from code page 936, so Chinese
 # must read as Chinese on the screen and typed Chinese must filter; "cls"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: the options a user types before the dialogue starts.
 #pragma once
 

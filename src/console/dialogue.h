@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogue: the settings prompts, the listing, the name filter and the
 // main loop that calls them, all talking through the console boundary.
 #pragma once

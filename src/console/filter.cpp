@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ===== name filter =====
 // Hides, in place, every build whose name lacks the word, so that filters
 // typed one after another narrow the ranking further.

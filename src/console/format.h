@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number formatting for the listing: the figures are written straight into
 // a row's buffer rather than through a stream, and come out as the stream
 // would print them.

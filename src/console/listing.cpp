@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ===== result listing =====
 // The settings line, the column line and one page of ranked builds, as
 // tab-separated text. Hidden builds are passed over; an empty name ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ===== main loop =====
 // One pass: settings, search, ranking, the first page, then commands until
 // "/" or a filter that leaves nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ===== settings prompts =====
 // Each question is printed without a line end and answered on the same
 // line. Values are stored as they are read, so an answer that fails a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's texts, as the GBK bytes it writes and compares. The text
 // itself stands in the comment beside each one.
 #pragma once

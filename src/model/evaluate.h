@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The damage model, the exhaustive search over builds and their ranking.
 // Each step is done in a stated precision (float or double), since the
 // printed figures depend on it.

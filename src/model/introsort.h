@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ranking's sort. Builds with equal damage are common, and the listing
 // shows the order they end up in, so this is one fixed introsort rather than
 // whatever std::sort a given standard library ships: depth limit 2*floor(log2 n),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The build model's data: the record shared by items and builds, the item
 // table, the search bounds, the result array, the settings and the counters.
 // Everything lives for the whole run; nothing is allocated per build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Touching a page of static storage for the first time costs a page fault,
 // and under virtualization a fault is dear (about 16 microseconds measured
 // on the machines this runs on, against under one on bare metal). The big

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console boundary: the only place that touches the process's streams.
 // The dialogue writes GBK bytes and reads whitespace-separated GBK words;
 // what a terminal needs (clearing, waiting for a key, another encoding) is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character conversion at the console boundary (POSIX, through iconv), and
 // the choice of the console's encoding from the locale.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the process's own console adds to plain streams: checked reads and
 // writes on its descriptors, another character encoding, a way to clear
 // the screen and a way to wait for one key. One implementation per system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console on POSIX systems: standard input and output as file
 // descriptors, read and written with every error checked; a terminal in
 // another encoding than GBK converted to and from; the screen cleared with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console on Windows. The console itself takes and gives UTF-16
 // whatever its code page, so converting from and to code page 936 at the
 // boundary makes Chinese readable on any of them. Redirected streams carry
