@@ -6,6 +6,9 @@
 //   - the chart, from those first rows;
 //   - a new five-item pass after a setting changes, to the next frame;
 //   - the engine alone under node: a five-item pass and its first page;
+//   - "show all" on that ranking: the longest task (over 50 ms, as Chromium
+//     reports long tasks) while its 15,504 rows load, and while the list is
+//     scrolled a screen every frame from top to bottom;
 // and the page's size, raw and gzipped. Prints a Markdown table.
 // usage: node bench/web.mjs [RUNS]    (after cd web && npm ci; default 9 runs)
 import { readFileSync } from 'node:fs';
@@ -20,8 +23,12 @@ function median(xs) {
 }
 
 // Set before the page's own scripts run: note when the first ranking row
-// and the first chart line appear, in milliseconds from navigation.
+// and the first chart line appear, in milliseconds from navigation, and
+// keep every long task the page reports.
 function watch() {
+  window.kvLong = [];
+  new PerformanceObserver(l => { window.kvLong.push(...l.getEntries().map(e => [e.startTime, e.duration])); })
+    .observe({ type: 'longtask', buffered: true });
   new MutationObserver((_, obs) => {
     if (!window.kvRows && document.querySelector('#ranking tbody tr')) window.kvRows = performance.now();
     if (!window.kvChart && document.querySelector('#chart path[data-name]')) window.kvChart = performance.now();
@@ -41,8 +48,46 @@ function rerank(armor) {
   });
 }
 
+// The longest task reported from time t on, 0 for none (none over 50 ms).
+function longest(t) {
+  return Math.max(0, ...window.kvLong.filter(e => e[0] >= t).map(e => e[1]));
+}
+
+// "Show all" pressed: resolves, once every row is fetched, with the time
+// it was pressed.
+function showAll() {
+  return new Promise(done => {
+    const t0 = performance.now();
+    document.getElementById('all').click();
+    const wait = () => (document.getElementById('ranking').getAttribute('aria-busy') === 'false'
+      ? done(t0) : requestAnimationFrame(wait));
+    requestAnimationFrame(wait);
+  });
+}
+
+// The whole list scrolled a screen every frame from top to bottom, as fast
+// as a fling: resolves with the start time and the widest gap between frames.
+function scrollAll() {
+  return new Promise(done => {
+    const box = document.getElementById('box');
+    const t0 = performance.now();
+    let last = t0, gap = 0;
+    const step = now => {
+      gap = Math.max(gap, now - last);
+      last = now;
+      if (box.scrollTop + box.clientHeight >= box.scrollHeight) return done([t0, gap]);
+      box.scrollTop += box.clientHeight;
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  });
+}
+
+// Long tasks are reported a little after they end.
+const quiet = () => new Promise(r => setTimeout(r, 300));
+
 const browser = await launch();
-const first = [], chart = [], change = [];
+const first = [], chart = [], change = [], loading = [], scrolling = [], gaps = [];
 try {
   for (let r = 0; r < runs; r++) {
     const page = await browser.newPage();
@@ -54,6 +99,14 @@ try {
     first.push(t[0]);
     chart.push(t[1] - t[0]);
     change.push(await page.evaluate(rerank, 101 + r));
+    await page.waitForSelector('#chart[aria-busy="false"]');
+    const t0 = await page.evaluate(showAll);
+    await quiet();
+    loading.push(await page.evaluate(longest, t0));
+    const [t1, gap] = await page.evaluate(scrollAll);
+    await quiet();
+    scrolling.push(await page.evaluate(longest, t1));
+    gaps.push(gap);
     await page.close();
   }
 } finally {
@@ -78,4 +131,9 @@ console.log(`| first rows, from navigation | ${ms(first)} |`);
 console.log(`| chart, after the first rows | ${ms(chart)} |`);
 console.log(`| new pass after a change, to the next frame | ${ms(change)} |`);
 console.log(`| engine alone (node): pass and first page | ${ms(pass)} |`);
+// The longest of all runs, and in how many runs a task passed 50 ms.
+const worst = xs => (Math.max(...xs) ? `${Math.max(...xs).toFixed(0)} ms (in ${xs.filter(x => x).length} of ${runs} runs)` : 'none over 50 ms');
+console.log(`| show all: longest task while its rows load (of all runs) | ${worst(loading)} |`);
+console.log(`| show all: longest task, scrolled a screen a frame to the end (of all runs) | ${worst(scrolling)} |`);
+console.log(`| show all: widest gap between frames while scrolled | ${ms(gaps)} |`);
 console.log(`| page size, raw / gzipped | ${(html.length / 1024).toFixed(0)} KiB / ${(gzipSync(html, { level: 9 }).length / 1024).toFixed(0)} KiB |`);
