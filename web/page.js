@@ -138,7 +138,6 @@ function applySettings() {
 function run() {
   applySettings();
   const total = kv.rank();
-  const pinned = st.pins.map(p => ({ name: p, line: kv.row(p) }));
   let visible = total;
   for (const w of st.words) {
     visible = kv.filter(w);
@@ -146,9 +145,8 @@ function run() {
   }
   st.starts = [0];
   view = { total, visible };
-  drawPinned(pinned);
+  drawPinned();
   drawRanking();
-  pinLines = pinned.filter(p => p.line).map(p => p.name);
   refreshChart();
   drawFilters();
 }
@@ -171,15 +169,21 @@ function fillRow(tr, line) {
     for (let i = 1; i < 12; i++) tr.append(document.createElement('td'));
   }
   const name = f[0];
+  tr.line = line;
   tr.dataset.name = name;
-  const th = tr.cells[0], pin = th.firstChild;
+  const th = tr.cells[0];
   th.lastChild.nodeValue = name;
-  const on = st.pins.includes(name);
-  pin.setAttribute('aria-pressed', on ? 'true' : 'false');
-  pin.setAttribute('aria-label', (on ? '取消固定 ' : '固定 ') + name);
+  pinState(th.firstChild, name);
   for (let i = 1; i < 12; i++) tr.cells[i].textContent = (f[i] || '').trim();
   tr.classList.toggle('hot', name === hot);
   tr.style.setProperty('--c', colorOf.get(name) || 'transparent');
+}
+
+// Shows on a row's pin button whether its build is pinned.
+function pinState(pin, name) {
+  const on = st.pins.includes(name);
+  pin.setAttribute('aria-pressed', on ? 'true' : 'false');
+  pin.setAttribute('aria-label', (on ? '取消固定 ' : '固定 ') + name);
 }
 
 // Writes the column labels into a table's head, once per shape.
@@ -205,14 +209,34 @@ function fillBody(tbody, lines) {
 }
 
 // The pinned builds above the table, with those this pass lacks named apart.
-function drawPinned(pinned) {
+function drawPinned() {
+  const pinned = st.pins.map(p => ({ name: p, line: kv.row(p) }));
+  pinLines = pinned.filter(p => p.line).map(p => p.name);
   $('pins').hidden = pinned.length === 0;
   const here = pinned.filter(p => p.line);
   const table = $('pinned');
   if (here.length) fillHead(table, listing(kv.show(0, 0)).head);
   fillBody(table.tBodies[0], here.map(p => p.line.replace(/\n$/, '')));
   table.parentNode.hidden = here.length === 0;
-  $('absent').replaceChildren(...pinned.filter(p => !p.line).map(p => chip(p.name, '不在本次组合中', () => unpin(p.name))));
+  $('absent').replaceChildren(...pinned.filter(p => !p.line).map(p => chip(p.name, '不在本次组合中', () => togglePin(p.name))));
+}
+
+// Pins a build, or unpins it. The pass stays as it is, and so do the page
+// or the scrolled whole list: only the pinned builds, the pin buttons and
+// the chart follow. A focused pin button whose row went away (unpinned from
+// the pinned table) hands the focus to that build's pin in the ranking, or
+// to the ranking's box.
+function togglePin(name) {
+  const had = document.activeElement?.closest?.('tr')?.dataset.name === name;
+  st.pins = st.pins.includes(name) ? st.pins.filter(p => p !== name) : [...st.pins, name];
+  drawPinned();
+  for (const pin of document.querySelectorAll('tbody button.pin')) pinState(pin, pin.closest('tr').dataset.name);
+  if (had && document.activeElement?.closest?.('tr')?.dataset.name !== name) {
+    const row = $('ranking').querySelector(`tbody tr[data-name="${CSS.escape(name)}"] button.pin`);
+    (row || $('box')).focus({ preventScroll: true });
+  }
+  refreshChart();
+  remember(true);
 }
 
 // A word with a button that takes it away.
@@ -237,8 +261,10 @@ function drawRanking() {
   box.classList.toggle('all', st.all);
   $('all').setAttribute('aria-pressed', String(st.all));
   filling++;
+  held = '';
   if (st.all) {
     box.scrollTop = 0;
+    fillBody(table.tBodies[0], rows.slice(0, 1));
     layoutAll();
     more(filling);
   } else {
@@ -265,9 +291,10 @@ function drawRanking() {
 // come from the engine a chunk at a time, each chunk its own task, so that
 // the page never stalls on the whole ranking at once.
 const FIRST = 100;      // lines fetched with the list's first screen
-const CHUNK = 1000;     // lines fetched in each later task
+const CHUNK = 250;      // lines fetched in each later task
 let rowH = 32, fit = 0;
 let filling = 0;        // which listing the chunks being fetched belong to
+let held = '';          // build whose focused pin scrolled out of view
 
 // Fetches the next chunk of the whole list, unless the list was redrawn since.
 function more(token) {
@@ -281,8 +308,10 @@ function more(token) {
   table.setAttribute('aria-busy', 'true');
   setTimeout(() => {
     if (token !== filling) return;
+    const had = view.rows.length;
     view.rows.push(...listing(kv.show(slotAfter(last), CHUNK)).rows);
-    paintAll();
+    // Rows in view that were waiting for this chunk, if any.
+    if (first() + fit + 1 > had) paintAll();
     more(token);
   }, 0);
 }
@@ -292,10 +321,10 @@ function slotAfter(line) {
   return Number(line.slice(line.lastIndexOf('：') + 1));
 }
 
-// Sizes the box for the whole list and draws the rows in view.
+// Sizes the box for the whole list, from the height of its first row
+// drawn, and draws the rows in view.
 function layoutAll() {
   const box = $('box'), table = $('ranking'), tbody = table.tBodies[0];
-  fillBody(tbody, view.rows.slice(0, 1));
   rowH = tbody.rows.length ? tbody.rows[0].getBoundingClientRect().height : rowH;
   const headH = table.tHead.getBoundingClientRect().height;
   fit = Math.max(1, Math.floor((box.clientHeight - headH) / rowH));
@@ -308,11 +337,54 @@ function layoutAll() {
 // more than fit, shifted up by the part of a row scrolled past so that the
 // rows glide under the header rather than jump a row at a time.
 function paintAll() {
-  const top = $('box').scrollTop;
-  const first = Math.max(0, Math.min(Math.floor(top / rowH), view.visible - fit));
+  const top = $('box').scrollTop, at = first();
   const tbody = $('ranking').tBodies[0];
-  fillBody(tbody, view.rows.slice(first, first + fit + 1));
-  tbody.style.transform = `translateY(${-Math.max(0, top - first * rowH).toFixed(1)}px)`;
+  keyBody(tbody, view.rows.slice(at, at + fit + 1));
+  tbody.style.transform = `translateY(${-Math.max(0, top - at * rowH).toFixed(1)}px)`;
+}
+
+// Index of the first row in the box's view.
+function first() {
+  return Math.max(0, Math.min(Math.floor($('box').scrollTop / rowH), view.visible - fit));
+}
+
+// Sets the whole list's body to rows showing these lines, keeping the row
+// of each line still in view as it is, so that the row under the focus goes
+// on showing the same build. Rows that left the view are moved and refilled
+// for the lines coming in. A focused pin whose build leaves the view hands
+// the focus to the box, which keeps the keys scrolling; it comes back to
+// that build's pin when the build is in view again.
+function keyBody(tbody, lines) {
+  const want = new Set(lines), box = $('box');
+  const spare = [];
+  for (const tr of [...tbody.rows]) {
+    if (want.has(tr.line)) continue;
+    if (tr.contains(document.activeElement)) {
+      held = tr.dataset.name;
+      box.focus({ preventScroll: true });
+    }
+    spare.push(tr);
+    tr.remove();
+  }
+  const kept = new Map([...tbody.rows].map(tr => [tr.line, tr]));
+  let at = tbody.firstChild;
+  for (const line of lines) {
+    const tr = kept.get(line);
+    if (tr) {
+      at = tr.nextSibling;
+      continue;
+    }
+    const fresh = spare.pop() || document.createElement('tr');
+    fillRow(fresh, line);
+    tbody.insertBefore(fresh, at);
+  }
+  if (held && document.activeElement === box) {
+    const back = [...tbody.rows].find(tr => tr.dataset.name === held);
+    if (back) {
+      held = '';
+      back.cells[0].firstChild.focus({ preventScroll: true });
+    }
+  }
 }
 
 /* ============================ chart ============================ */
@@ -394,11 +466,6 @@ function dropWord(w) {
   change();
 }
 
-function unpin(name) {
-  st.pins = st.pins.filter(p => p !== name);
-  change();
-}
-
 // A change that is its own step in the history: re-rank, then push.
 function change() {
   st.all = false;
@@ -458,6 +525,8 @@ function wire() {
     refreshChart();
   });
   $('box').addEventListener('scroll', () => { if (st.all) paintAll(); }, { passive: true });
+  // Focus gone from the list elsewhere is no longer owed to a pin.
+  $('box').addEventListener('focusout', e => { if (!$('box').contains(e.relatedTarget)) held = ''; });
   window.addEventListener('resize', () => { if (st.all) layoutAll(); });
   chartWidth = $('chart').clientWidth;
   new ResizeObserver(en => {
@@ -470,9 +539,7 @@ function wire() {
   document.addEventListener('click', e => {
     const pin = e.target.closest('button.pin');
     if (!pin) return;
-    const name = pin.closest('tr').dataset.name;
-    if (st.pins.includes(name)) unpin(name);
-    else { st.pins.push(name); change(); }
+    togglePin(pin.closest('tr').dataset.name);
   });
   for (const id of ['ranking', 'pinned']) {
     const tb = $(id).tBodies[0];

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page as a player uses it, in headless Chromium: a phone's width,
 // labels, Back after a change, pins kept in the link, the chart's hover tied
-// to the table, the whole ranking scrolled to its end, and a filter that
-// finds nothing.
+// to the table, the whole ranking scrolled to its end with the focus kept on
+// its build, and a filter that finds nothing.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { consoleListings, launch, open, pageRows, settled } from './harness.mjs';
@@ -188,6 +188,38 @@ test('show-all reaches the last build, as the console lists it', async t => {
   const all = consoleListings({ n: '5' }).at(-1).rows;
   assert.equal(all.length, 15504);
   assert.deepEqual(shown, all.slice(all.length - shown.length));
+});
+
+test('in the whole list a focused pin stays with its build as the rows scroll', async t => {
+  const p = await tab(t, { n: '5' });
+  await p.click('#all');
+  await p.waitForSelector('#ranking[aria-busy="false"]');
+  const name = await p.$eval('#ranking tbody tr:nth-child(3)', tr => tr.dataset.name);
+  await p.focus('#ranking tbody tr:nth-child(3) button.pin');
+  // Scrolled by some pixels, then rows, then far away and back to the top.
+  const scroll = y => p.$eval('#box', (box, y) => new Promise(done => {
+    box.scrollTop = y;
+    requestAnimationFrame(() => requestAnimationFrame(done));
+  }), y);
+  const focused = () => p.evaluate(() => {
+    const e = document.activeElement;
+    return e.id || `${e.className} ${e.closest('tr').dataset.name}`;
+  });
+  for (const y of [10, 40, 70]) {
+    await scroll(y);
+    assert.equal(await focused(), `pin ${name}`, `scrolled to ${y} px`);
+  }
+  await scroll(100000);
+  assert.equal(await focused(), 'box', 'its row out of view, the list holds the focus');
+  await scroll(0);
+  assert.equal(await focused(), `pin ${name}`, 'back in view');
+  // Pinned from there by keyboard: the list stays whole and in place.
+  await p.keyboard.press('Enter');
+  assert.deepEqual(await pins(p), [name]);
+  assert.equal(await focused(), `pin ${name}`);
+  assert.equal(await p.$eval('#all', e => e.getAttribute('aria-pressed')), 'true');
+  assert.equal(await p.$eval(`#ranking tr[data-name="${name}"] button.pin`, e => e.getAttribute('aria-pressed')), 'true');
+  assert.deepEqual((await pinnedRows(p)).map(r => r[0]), [name]);
 });
 
 test('a filter that finds nothing says so, keeps its words, and one can be removed', async t => {
