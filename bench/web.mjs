@@ -6,9 +6,10 @@
 //   - the chart, from those first rows;
 //   - a new five-item pass after a setting changes, to the next frame;
 //   - the engine alone under node: a five-item pass and its first page;
-//   - "show all" on that ranking: the longest task (over 50 ms, as Chromium
-//     reports long tasks) while its 15,504 rows load, and while the list is
-//     scrolled a screen every frame from top to bottom;
+//   - "show all" on that ranking, while its 15,504 rows load and while the
+//     list is scrolled a screen every frame from top to bottom: the longest
+//     task of the page's main thread, from a trace of Chromium's top-level
+//     tasks, and the long tasks (over 50 ms) the page itself is told of;
 // and the page's size, raw and gzipped. Prints a Markdown table.
 // usage: node bench/web.mjs [RUNS]    (after cd web && npm ci; default 9 runs)
 import { readFileSync } from 'node:fs';
@@ -53,30 +54,41 @@ function longest(t) {
   return Math.max(0, ...window.kvLong.filter(e => e[0] >= t).map(e => e[1]));
 }
 
-// "Show all" pressed: resolves, once every row is fetched, with the time
-// it was pressed.
+// "Show all" pressed: resolves, once every row is fetched, with [the time
+// it was pressed].
 function showAll() {
   return new Promise(done => {
     const t0 = performance.now();
+    performance.mark('kv-from');
     document.getElementById('all').click();
-    const wait = () => (document.getElementById('ranking').getAttribute('aria-busy') === 'false'
-      ? done(t0) : requestAnimationFrame(wait));
+    const wait = () => {
+      if (document.getElementById('ranking').getAttribute('aria-busy') !== 'false') return requestAnimationFrame(wait);
+      performance.mark('kv-to');
+      done([t0]);
+    };
     requestAnimationFrame(wait);
   });
 }
 
 // The whole list scrolled a screen every frame from top to bottom, as fast
-// as a fling: resolves with the start time and the widest gap between frames.
+// as a fling: resolves with the start time and the widest gap between
+// frames. Its sizes are read once, before, so that the steps add no layout
+// of their own.
 function scrollAll() {
   return new Promise(done => {
     const box = document.getElementById('box');
+    const screen = box.clientHeight, end = box.scrollHeight - screen;
     const t0 = performance.now();
-    let last = t0, gap = 0;
+    performance.mark('kv-from');
+    let last = t0, gap = 0, y = 0;
     const step = now => {
       gap = Math.max(gap, now - last);
       last = now;
-      if (box.scrollTop + box.clientHeight >= box.scrollHeight) return done([t0, gap]);
-      box.scrollTop += box.clientHeight;
+      if (y >= end) {
+        performance.mark('kv-to');
+        return done([t0, gap]);
+      }
+      box.scrollTop = y = Math.min(end, y + screen);
       requestAnimationFrame(step);
     };
     requestAnimationFrame(step);
@@ -85,6 +97,27 @@ function scrollAll() {
 
 // Long tasks are reported a little after they end.
 const quiet = () => new Promise(r => setTimeout(r, 300));
+
+// Runs the page function f, which marks 'kv-from' and 'kv-to' around its
+// work and resolves with [the page's time when it began, ...]. Returns the
+// longest task of the page's main thread between the marks, in ms, as
+// traced (the marks leave out the tracing's own work at its start and
+// stop); the longest long task the page was told of (0 for none); and what
+// f resolved with.
+async function tasks(page, f) {
+  await page.tracing.start({ categories: ['toplevel', 'blink.user_timing'] });
+  const got = await page.evaluate(f);
+  await quiet();
+  const ev = JSON.parse(Buffer.from(await page.tracing.stop()).toString()).traceEvents;
+  const at = name => ev.find(e => e.name === name);
+  const from = at('kv-from'), to = at('kv-to');
+  let max = 0;
+  for (const e of ev) {
+    if (e.pid === from.pid && e.tid === from.tid && e.ph === 'X' && e.name === 'ThreadControllerImpl::RunTask'
+      && e.ts + e.dur >= from.ts && e.ts <= to.ts) max = Math.max(max, e.dur);
+  }
+  return [max / 1000, await page.evaluate(longest, got[0]), got];
+}
 
 const browser = await launch();
 const first = [], chart = [], change = [], loading = [], scrolling = [], gaps = [];
@@ -100,13 +133,10 @@ try {
     chart.push(t[1] - t[0]);
     change.push(await page.evaluate(rerank, 101 + r));
     await page.waitForSelector('#chart[aria-busy="false"]');
-    const t0 = await page.evaluate(showAll);
     await quiet();
-    loading.push(await page.evaluate(longest, t0));
-    const [t1, gap] = await page.evaluate(scrollAll);
-    await quiet();
-    scrolling.push(await page.evaluate(longest, t1));
-    gaps.push(gap);
+    loading.push(await tasks(page, showAll));
+    scrolling.push(await tasks(page, scrollAll));
+    gaps.push(scrolling.at(-1)[2][1]);
     await page.close();
   }
 } finally {
@@ -131,9 +161,14 @@ console.log(`| first rows, from navigation | ${ms(first)} |`);
 console.log(`| chart, after the first rows | ${ms(chart)} |`);
 console.log(`| new pass after a change, to the next frame | ${ms(change)} |`);
 console.log(`| engine alone (node): pass and first page | ${ms(pass)} |`);
-// The longest of all runs, and in how many runs a task passed 50 ms.
-const worst = xs => (Math.max(...xs) ? `${Math.max(...xs).toFixed(0)} ms (in ${xs.filter(x => x).length} of ${runs} runs)` : 'none over 50 ms');
-console.log(`| show all: longest task while its rows load (of all runs) | ${worst(loading)} |`);
-console.log(`| show all: longest task, scrolled a screen a frame to the end (of all runs) | ${worst(scrolling)} |`);
+// The longest traced task of all runs, its median, and the long tasks the
+// page was told of: the longest, and in how many runs.
+const worst = xs => {
+  const traced = xs.map(x => x[0]), told = xs.map(x => x[1]);
+  return `longest ${Math.max(...traced).toFixed(1)} ms, median ${ms(traced)}; over 50 ms: `
+    + (Math.max(...told) ? `${Math.max(...told).toFixed(0)} ms in ${told.filter(x => x).length} of ${runs} runs` : 'none');
+};
+console.log(`| show all: tasks while its rows load | ${worst(loading)} |`);
+console.log(`| show all: tasks while scrolled a screen a frame to the end | ${worst(scrolling)} |`);
 console.log(`| show all: widest gap between frames while scrolled | ${ms(gaps)} |`);
 console.log(`| page size, raw / gzipped | ${(html.length / 1024).toFixed(0)} KiB / ${(gzipSync(html, { level: 9 }).length / 1024).toFixed(0)} KiB |`);

@@ -252,9 +252,12 @@ function chip(text, note, drop) {
   return li;
 }
 
-// The current page, or the whole ranking, of the current pass.
+// The current page, or the whole ranking, of the current pass. The whole
+// list's sizes are read in one place (layoutAll); its box goes back to the
+// top here, before anything on the page changes, where that costs no layout.
 function drawRanking() {
   const box = $('box'), table = $('ranking');
+  if (st.all) box.scrollTop = 0;
   const { head, rows } = listing(kv.show(st.all ? 0 : st.starts[st.starts.length - 1], st.all ? FIRST : PAGE));
   view.rows = rows;
   fillHead(table, head);
@@ -263,7 +266,6 @@ function drawRanking() {
   filling++;
   held = '';
   if (st.all) {
-    box.scrollTop = 0;
     fillBody(table.tBodies[0], rows.slice(0, 1));
     layoutAll();
     more(filling);
@@ -322,30 +324,32 @@ function slotAfter(line) {
 }
 
 // Sizes the box for the whole list, from the height of its first row
-// drawn, and draws the rows in view.
+// drawn, and draws the rows in view. Every size is read before anything is
+// written, so that the page is laid out once here and once for the frame.
 function layoutAll() {
   const box = $('box'), table = $('ranking'), tbody = table.tBodies[0];
   rowH = tbody.rows.length ? tbody.rows[0].getBoundingClientRect().height : rowH;
   const headH = table.tHead.getBoundingClientRect().height;
-  fit = Math.max(1, Math.floor((box.clientHeight - headH) / rowH));
-  $('sizer').style.height = Math.max(0, view.visible - fit) * rowH + box.clientHeight + 'px';
-  $('pane').style.height = box.clientHeight + 'px';
-  paintAll();
+  const boxH = box.clientHeight, top = box.scrollTop;
+  fit = Math.max(1, Math.floor((boxH - headH) / rowH));
+  $('sizer').style.height = Math.max(0, view.visible - fit) * rowH + boxH + 'px';
+  $('pane').style.height = boxH + 'px';
+  paintAll(top);
 }
 
 // Redraws the rows that the box's scroll position brings into view, one
 // more than fit, shifted up by the part of a row scrolled past so that the
 // rows glide under the header rather than jump a row at a time.
-function paintAll() {
-  const top = $('box').scrollTop, at = first();
+function paintAll(top = $('box').scrollTop) {
+  const at = first(top);
   const tbody = $('ranking').tBodies[0];
   keyBody(tbody, view.rows.slice(at, at + fit + 1));
   tbody.style.transform = `translateY(${-Math.max(0, top - at * rowH).toFixed(1)}px)`;
 }
 
-// Index of the first row in the box's view.
-function first() {
-  return Math.max(0, Math.min(Math.floor($('box').scrollTop / rowH), view.visible - fit));
+// Index of the first row in the box's view, the box scrolled to top.
+function first(top = $('box').scrollTop) {
+  return Math.max(0, Math.min(Math.floor(top / rowH), view.visible - fit));
 }
 
 // Sets the whole list's body to rows showing these lines, keeping the row
