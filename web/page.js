@@ -169,7 +169,7 @@ function fillRow(tr, line) {
     for (let i = 1; i < 12; i++) tr.append(document.createElement('td'));
   }
   const name = f[0];
-  tr.line = line;
+  tr.line = line;                   // the row's whole line, its key in the whole list
   tr.dataset.name = name;
   const th = tr.cells[0];
   th.lastChild.nodeValue = name;
@@ -312,8 +312,8 @@ function more(token) {
     if (token !== filling) return;
     const had = view.rows.length;
     view.rows.push(...listing(kv.show(slotAfter(last), CHUNK)).rows);
-    // Rows in view that were waiting for this chunk, if any.
-    if (first() + fit + 1 > had) paintAll();
+    // Repainted only when rows in view were waiting for this chunk.
+    if (firstInView() + fit + 1 > had) paintAll();
     more(token);
   }, 0);
 }
@@ -341,14 +341,15 @@ function layoutAll() {
 // more than fit, shifted up by the part of a row scrolled past so that the
 // rows glide under the header rather than jump a row at a time.
 function paintAll(top = $('box').scrollTop) {
-  const at = first(top);
+  const at = firstInView(top);
   const tbody = $('ranking').tBodies[0];
   keyBody(tbody, view.rows.slice(at, at + fit + 1));
   tbody.style.transform = `translateY(${-Math.max(0, top - at * rowH).toFixed(1)}px)`;
 }
 
-// Index of the first row in the box's view, the box scrolled to top.
-function first(top = $('box').scrollTop) {
+// Index of the first row in view, the box scrolled to top (by default,
+// where it is).
+function firstInView(top = $('box').scrollTop) {
   return Math.max(0, Math.min(Math.floor(top / rowH), view.visible - fit));
 }
 
