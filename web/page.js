@@ -358,30 +358,33 @@ function firstInView(top = $('box').scrollTop) {
 // on showing the same build. Rows that left the view are moved and refilled
 // for the lines coming in. A focused pin whose build leaves the view hands
 // the focus to the box, which keeps the keys scrolling; it comes back to
-// that build's pin when the build is in view again.
+// that build's pin when the build is in view again. When no row stays (a
+// jump of a screen or more) the rows are refilled where they are, which
+// costs the table less than moving them.
 function keyBody(tbody, lines) {
   const want = new Set(lines), box = $('box');
-  const spare = [];
-  for (const tr of [...tbody.rows]) {
-    if (want.has(tr.line)) continue;
-    if (tr.contains(document.activeElement)) {
-      held = tr.dataset.name;
-      box.focus({ preventScroll: true });
-    }
-    spare.push(tr);
-    tr.remove();
+  const gone = [...tbody.rows].filter(tr => !want.has(tr.line));
+  const lost = gone.find(tr => tr.contains(document.activeElement));
+  if (lost) {
+    held = lost.dataset.name;
+    box.focus({ preventScroll: true });
   }
-  const kept = new Map([...tbody.rows].map(tr => [tr.line, tr]));
-  let at = tbody.firstChild;
-  for (const line of lines) {
-    const tr = kept.get(line);
-    if (tr) {
-      at = tr.nextSibling;
-      continue;
+  if (gone.length === tbody.rows.length) {
+    fillBody(tbody, lines);
+  } else {
+    for (const tr of gone) tr.remove();
+    const kept = new Map([...tbody.rows].map(tr => [tr.line, tr]));
+    let at = tbody.firstChild;
+    for (const line of lines) {
+      const tr = kept.get(line);
+      if (tr) {
+        at = tr.nextSibling;
+        continue;
+      }
+      const fresh = gone.pop() || document.createElement('tr');
+      fillRow(fresh, line);
+      tbody.insertBefore(fresh, at);
     }
-    const fresh = spare.pop() || document.createElement('tr');
-    fillRow(fresh, line);
-    tbody.insertBefore(fresh, at);
   }
   if (held && document.activeElement === box) {
     const back = [...tbody.rows].find(tr => tr.dataset.name === held);
