@@ -21,14 +21,8 @@ constexpr long lim = 100000000;
 // the end of input.
 enum class got { ok, bad, eof };
 
-// The next answer's word. One cut for its length is no number, whatever
-// its digits.
-static got readword(std::string& w) {
-    if (!getword(w)) return got::eof;
-    return w.size() > wordcap ? got::bad : got::ok;
-}
-
-// An integer: optional sign, decimal digits, within +-lim.
+// An integer: optional sign, decimal digits, within +-lim. A word cut for
+// its length is no number, whatever its digits.
 bool wordint(const std::string& w, int& v) {
     if (w.empty() || w.size() > wordcap) return false;
     size_t p = (w[0] == '+' || w[0] == '-');
@@ -45,7 +39,7 @@ bool wordint(const std::string& w, int& v) {
 
 static got readint(int& v) {
     std::string w;
-    if (got g = readword(w); g != got::ok) return g;
+    if (!getword(w)) return got::eof;
     return wordint(w, v) ? got::ok : got::bad;
 }
 
@@ -77,7 +71,7 @@ bool wordflt(const std::string& w, float& v) {
 
 static got readflt(float& v) {
     std::string w;
-    if (got g = readword(w); g != got::ok) return g;
+    if (!getword(w)) return got::eof;
     return wordflt(w, v) ? got::ok : got::bad;
 }
 
