@@ -211,12 +211,12 @@ function fillBody(tbody, lines) {
 // The pinned builds above the table, with those this pass lacks named apart.
 function drawPinned() {
   const pinned = st.pins.map(p => ({ name: p, line: kv.row(p) }));
-  pinLines = pinned.filter(p => p.line).map(p => p.name);
-  $('pins').hidden = pinned.length === 0;
   const here = pinned.filter(p => p.line);
+  pinLines = here.map(p => p.name);
+  $('pins').hidden = pinned.length === 0;
   const table = $('pinned');
   if (here.length) fillHead(table, listing(kv.show(0, 0)).head);
-  fillBody(table.tBodies[0], here.map(p => p.line.replace(/\n$/, '')));
+  fillBody(table.tBodies[0], here.map(p => p.line));
   table.parentNode.hidden = here.length === 0;
   $('absent').replaceChildren(...pinned.filter(p => !p.line).map(p => chip(p.name, '不在本次组合中', () => togglePin(p.name))));
 }

@@ -93,20 +93,14 @@ static std::string gbk(const char* s) {
 
 static bool space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// A field's text as one word: blanks at its ends dropped; "" if blanks
-// remain inside, which makes it no number. A number is ASCII, which GBK
-// and UTF-8 write alike: text with any other byte is none either.
+// A field's text as the questions' word: blanks at its ends dropped. A
+// blank left inside, or a byte outside ASCII (where GBK and UTF-8 differ),
+// is refused by wordint and wordflt as any other non-digit is.
 static std::string word(const char* s) {
-    std::string w = s ? s : "";
-    for (char c : w)
-        if ((unsigned char)c >= 0x80) return "";
-    size_t b = 0, e = w.size();
-    while (b < e && space(w[b])) b++;
-    while (e > b && space(w[e - 1])) e--;
-    w = w.substr(b, e - b);
-    for (char c : w)
-        if (space(c)) return "";
-    return w;
+    std::string_view w = s ? s : "";
+    while (!w.empty() && space(w.front())) w.remove_prefix(1);
+    while (!w.empty() && space(w.back())) w.remove_suffix(1);
+    return std::string(w);
 }
 
 // The shortest general-notation text of v that reads back as v.
