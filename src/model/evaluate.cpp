@@ -111,6 +111,15 @@ static extra rules(std::uint32_t items) {
 static extra ex[128];
 static std::uint32_t rulebits(std::uint32_t items) { return items >> 1 & 127; }
 
+// The critical chance a build's damage is rated with: its items' sum,
+// capped at 100, then amplified where the build leads with item 0.
+float critical(int crit, bool lead) {
+    float c = (float)crit;
+    if (c > 100) c = 100;
+    if (lead) c = c * 1.25f;
+    return c;
+}
+
 // Add the last item it to the sums of a build's other items and rate the
 // whole build into w, its rules looked up.
 static void rate(const sums& a, int it, weapon& w) {
@@ -125,11 +134,8 @@ static void rate(const sums& a, int it, weapon& w) {
     w.ade = x.ade;
     w.ape = x.ape;
 
-    float c = (float)w.crit;
-    if (c > 100) c = 100;
-    if (i == 0) c = c * 1.25f;
     w.adsp = speed(a.sp + e.adsp);
-    w.da = damage3(w.ad, w.adsp, c, w.adbk1, w.adbk2, w.ade, w.ape);
+    w.da = damage3(w.ad, w.adsp, critical(w.crit, i == 0), w.adbk1, w.adbk2, w.ade, w.ape);
 }
 
 // Five nested loops, one per position. A free position is pinned to the

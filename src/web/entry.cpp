@@ -213,13 +213,10 @@ KV_EXPORT const char* kv_row(const char* name) {
     return res.c_str();
 }
 
-// The effective critical chance of a build, as the search works it out:
-// capped at 100, then raised by a quarter where item 0 leads the name.
-static float crit(const weapon& w) {
-    float c = (float)w.crit;
-    if (c > 100) c = 100;
-    if (w.name.sv().substr(0, wp[0].name.n) == wp[0].name.sv()) c = c * 1.25f;
-    return c;
+// Whether a build leads with item 0, as its name tells: names join the
+// items' names in the order of the search's loops.
+static bool leads(const weapon& w) {
+    return w.name.sv().substr(0, wp[0].name.n) == wp[0].name.sv();
 }
 
 KV_EXPORT const char* kv_curve(const char* name, int from, int to, int step) {
@@ -230,7 +227,7 @@ KV_EXPORT const char* kv_curve(const char* name, int from, int to, int step) {
     for (long long a = from; a <= to; a += step) {
         armor0 = (int)a;
         if (a != from) res += ' ';
-        shortest(res, damage3(w->ad, w->adsp, crit(*w), w->adbk1, w->adbk2, w->ade, w->ape));
+        shortest(res, damage3(w->ad, w->adsp, critical(w->crit, leads(*w)), w->adbk1, w->adbk2, w->ade, w->ape));
     }
     armor0 = keep;
     return res.c_str();
