@@ -61,14 +61,23 @@ static size_t partial(UINT c, const char* s, size_t n) {
     return at > n ? 1 : 0;
 }
 
+// s[0..n), in code page c, as UTF-16: the console's own text, and the
+// way between two code pages.
+static std::wstring widen(UINT c, const char* s, size_t n) {
+    if (!n) return std::wstring();
+    int wn = MultiByteToWideChar(c, 0, s, (int)n, nullptr, 0);
+    std::wstring w((size_t)wn, L'\0');
+    MultiByteToWideChar(c, 0, s, (int)n, &w[0], wn);
+    return w;
+}
+
 // Convert s[0..n) from code page from to code page to; what to lacks
 // becomes '?'.
 static std::string recode(UINT from, UINT to, const char* s, size_t n) {
     std::string r;
     if (!n) return r;
-    int wn = MultiByteToWideChar(from, 0, s, (int)n, nullptr, 0);
-    std::wstring w((size_t)wn, L'\0');
-    MultiByteToWideChar(from, 0, s, (int)n, &w[0], wn);
+    std::wstring w = widen(from, s, n);
+    int wn = (int)w.size();
     // No "best fit": a character the code page lacks is '?', not a look-alike.
     const char* q = to == CP_UTF8 ? nullptr : "?";
     DWORD f = to == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
@@ -142,10 +151,7 @@ private:
             std::string r = recode(936, cp, s, n);
             return bytes(r.data(), r.size());
         }
-        if (!n) return true;
-        int wn = MultiByteToWideChar(936, 0, s, (int)n, nullptr, 0);
-        std::wstring w((size_t)wn, L'\0');
-        MultiByteToWideChar(936, 0, s, (int)n, &w[0], wn);
+        std::wstring w = widen(936, s, n);
         for (size_t at = 0; at < w.size();) {
             DWORD put = 0;
             DWORD c = (DWORD)std::min<size_t>(w.size() - at, 8192);  // what any console takes at once
