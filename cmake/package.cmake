@@ -14,43 +14,68 @@ per second. Its dialogue is in Chinese; pipes and files carry GBK unless
 set(CPACK_STRIP_FILES ON)
 
 # ===== documents beside the program =====
+# The copyright file: the project's paragraphs, then those of every
+# library linked into the program. A library linked in statically adds its
+# name to KV_STATIC_LIBS; packaging/copyright.d/NAME holds its paragraphs,
+# and packaging/NAME.lintian the lintian override it needs, with the
+# measured reason, if any. @KV_PROGRAM@ in them is the program's installed
+# path, @KV_GPL_TEXT@ where the GPL's full text is to be found.
+set(kv_pkg ${PROJECT_SOURCE_DIR}/packaging)
+set(kv_static ${KV_STATIC_LIBS})
+if(KV_STATIC_RUNTIME)
+  list(INSERT kv_static 0 gcc-runtime)
+endif()
+if(WIN32)
+  # MinGW-w64 links its C runtime's start-up code and libraries into every
+  # program, and (-static) the threads library where the C++ library's
+  # thread model is posix.
+  list(APPEND kv_static mingw-w64-runtime)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -v ERROR_VARIABLE kv_cc OUTPUT_QUIET)
+  if(kv_cc MATCHES "Thread model: posix")
+    list(APPEND kv_static winpthreads)
+  endif()
+  set(KV_PROGRAM bin/kelvora.exe)
+  set(KV_GPL_TEXT "The complete text of the GNU General Public License version 3 is in\n COPYING, beside this file.")
+else()
+  set(KV_PROGRAM /usr/bin/kelvora)
+  set(KV_GPL_TEXT "On Debian systems, the complete text of the GNU General Public License\n version 3 is in /usr/share/common-licenses/GPL-3.")
+endif()
+file(READ ${kv_pkg}/copyright kv_text)
+set(kv_overrides "")
+foreach(lib ${kv_static})
+  if(NOT EXISTS ${kv_pkg}/copyright.d/${lib})
+    message(FATAL_ERROR "${lib} is linked in statically, but packaging/copyright.d/${lib} "
+      "gives no copyright and licence for it")
+  endif()
+  file(READ ${kv_pkg}/copyright.d/${lib} kv_part)
+  string(APPEND kv_text "\n${kv_part}")
+  if(EXISTS ${kv_pkg}/${lib}.lintian)
+    file(READ ${kv_pkg}/${lib}.lintian kv_part)
+    string(APPEND kv_overrides "${kv_part}")
+  endif()
+endforeach()
+string(CONFIGURE "${kv_text}" kv_text @ONLY)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/copyright "${kv_text}")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The lintian overrides mean something only inside the .deb: they are a
+# component that cmake --install and the other packages leave out, and
+# that the DEB generator alone installs (cpack-deb.cmake).
+if(kv_overrides)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides "${kv_overrides}")
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME kelvora
+    COMPONENT lintian EXCLUDE_FROM_ALL)
+endif()
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-deb.cmake)
+
 # Outside Windows: the manual page and the changelog compressed as Debian
-# wants them (gzip -9n: no name or time inside), and the copyright file:
-# the project's paragraphs, then those of every library linked into the
-# program. A library linked in statically adds its name to KV_STATIC_LIBS;
-# packaging/copyright.d/NAME holds its paragraphs, and packaging/NAME.lintian
-# the lintian override it needs, with the measured reason, if any.
-# The Windows .zip carries the licence's text beside the program.
+# wants them (gzip -9n: no name or time inside). The Windows .zip carries
+# the licence's text beside the program and the copyright file.
 if(WIN32)
   install(FILES COPYING DESTINATION ${CMAKE_INSTALL_DOCDIR})
 else()
-  set(kv_pkg ${PROJECT_SOURCE_DIR}/packaging)
-  set(kv_static ${KV_STATIC_LIBS})
-  if(KV_STATIC_RUNTIME)
-    list(INSERT kv_static 0 gcc-runtime)
-  endif()
-  file(READ ${kv_pkg}/copyright kv_text)
-  set(kv_overrides "")
-  foreach(lib ${kv_static})
-    if(NOT EXISTS ${kv_pkg}/copyright.d/${lib})
-      message(FATAL_ERROR "${lib} is linked in statically, but packaging/copyright.d/${lib} "
-        "gives no copyright and licence for it")
-    endif()
-    file(READ ${kv_pkg}/copyright.d/${lib} kv_part)
-    string(APPEND kv_text "\n${kv_part}")
-    if(EXISTS ${kv_pkg}/${lib}.lintian)
-      file(READ ${kv_pkg}/${lib}.lintian kv_part)
-      string(APPEND kv_overrides "${kv_part}")
-    endif()
-  endforeach()
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/copyright "${kv_text}")
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  if(kv_overrides)
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides "${kv_overrides}")
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides
-      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME kelvora)
-  endif()
-
   find_program(KV_GZIP gzip)
   if(KV_GZIP)
     foreach(doc kelvora.1 packaging/changelog)

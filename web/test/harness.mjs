@@ -3,7 +3,7 @@
 // the page from file://, the page's table read back as text, the native
 // console run for the same settings, and the recorded dialogues.
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { accessSync, constants, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -113,13 +113,45 @@ function answers(s) {
   return `${base}\n${onhit}\n${s.n ?? 1}\n`;
 }
 
+// Why the native console cannot be run, and how to build it, or '' where
+// it can. Checked once before the tests (test/native.mjs), and by every
+// run, whose failed start would otherwise say only that it exited with null.
+export function nativeMissing() {
+  try {
+    accessSync(native, constants.X_OK);
+    return '';
+  } catch (e) {
+    return nativeHelp({ ENOENT: 'it is not there', EACCES: 'it is not executable' }[e.code] || e.message);
+  }
+}
+
+function nativeHelp(reason) {
+  const named = process.env.KV_NATIVE ? ' (named by KV_NATIVE)' : '';
+  return `the native console ${native}${named} cannot be run: ${reason}.\n` +
+    'The page\'s rows are compared with the console\'s. Build it from the top folder\n' +
+    'with the README\'s line:\n' +
+    `    ${buildLine()}\n` +
+    'or name a console built elsewhere with KV_NATIVE=/path/to/kelvora.';
+}
+
+// The README's build and run line, less its run: the build as a newcomer
+// makes it.
+function buildLine() {
+  try {
+    const m = readFileSync(join(root, 'README.md'), 'utf8').match(/^ {4}(.*\S) && \.\/build\/kelvora$/m);
+    if (m) return m[1];
+  } catch {}
+  return '(README.md, "Build and run")';
+}
+
 // Run build/kelvora -e UTF-8 on these settings, then each filter word, then
 // the given commands (default "/": everything visible). Returns every
 // listing it printed, each as { head, rows } with a row's 12 fields trimmed.
 export function consoleListings(settings, words = [], commands = ['/']) {
   const input = answers(settings) + [...words, ...commands].map(w => w + '\n').join('');
   const r = spawnSync(native, ['-e', 'UTF-8'], { input, maxBuffer: 1 << 28 });
-  if (r.status !== 0) throw new Error(`${native} exited with ${r.status}: ${r.stderr}`);
+  if (r.error) throw new Error(nativeMissing() || nativeHelp(r.error.message));
+  if (r.status !== 0) throw new Error(`${native} exited with ${r.status ?? r.signal}: ${r.stderr}`);
   const lines = r.stdout.toString('utf8').split('\n');
   const listings = [];
   for (let i = 0; i < lines.length; i++) {
