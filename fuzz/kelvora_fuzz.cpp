@@ -9,9 +9,9 @@
 #include <ostream>
 #include <streambuf>
 
-#include "con.h"
-#include "dialogue.h"
-#include "model.h"
+#include "streams/streams.h"
+#include "dialogue/dialogue.h"
+#include "model/model.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "con.h"
-#include "dialogue.h"
-#include "model.h"
-#include "text.h"
+#include "streams/streams.h"
+#include "dialogue/dialogue.h"
+#include "model/model.h"
+#include "dialogue/text.h"
 
 namespace fs = std::filesystem;
 

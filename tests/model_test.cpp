@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "evaluate.h"
+#include "model/evaluate.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluate.h"
+#include "model/evaluate.h"
 
 #include <cfloat>
 #include <cstdint>
 
-#include "introsort.h"
-#include "pages.h"
+#include "model/introsort.h"
+#include "model/prefault.h"
 
 // ===== damage model =====
 

@@ -3,7 +3,7 @@
 // Each step is done in a stated precision (float or double), since the
 // printed figures depend on it.
 #pragma once
-#include "model.h"
+#include "model/model.h"
 
 void wpclean(int a, weapon* x);      // empty slots 0..a-1 of x
 float speed(float p);                // attacks per second for a bonus of p percent

@@ -43,11 +43,11 @@
 #include <sstream>
 #include <string>
 
-#include "con.h"
-#include "dialogue.h"
-#include "evaluate.h"
-#include "gbk.h"
-#include "model.h"
+#include "streams/streams.h"
+#include "dialogue/dialogue.h"
+#include "model/evaluate.h"
+#include "web/gbk.h"
+#include "model/model.h"
 
 #include <emscripten/emscripten.h>
 

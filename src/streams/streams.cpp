@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "con.h"
+#include "streams/streams.h"
 
 #include <cstdio>
 #include <cstring>
 #include <istream>
 #include <ostream>
 
-#include "term.h"
+#include "streams/termops.h"
 
 // ===== state =====
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "model.h"
+#include "model/model.h"
 
 extern std::string fwp;   // the last word typed at the command prompt
 
