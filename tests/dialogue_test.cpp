@@ -25,10 +25,7 @@ static std::string slurp(const fs::path& p) {
 static std::string talk(const std::string& input) {
     std::istringstream in(input);
     std::ostringstream out;
-    reset();
-    conbind(in, out);
-    loop();
-    conclose();
+    run(in, out);
     return out.str();
 }
 

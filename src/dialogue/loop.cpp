@@ -39,3 +39,12 @@ void loop() {
         cls();
     }
 }
+
+// The page, the in-process tests and the fuzzer each start the dialogue as
+// a new process would, with nothing left from an earlier run.
+int run(std::istream& in, std::ostream& out) {
+    reset();
+    conbind(in, out);
+    loop();
+    return conclose();
+}

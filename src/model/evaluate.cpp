@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
 
 #include "model/introsort.h"
 #include "model/prefault.h"
@@ -24,7 +25,8 @@ static float armour(int p1, int p2) {
     return 100.0f / (100.0f + e);
 }
 
-float speed(float p) {
+// Attacks per second for an attack-speed bonus of p percent.
+static float speed(float p) {
     float v = (float)((double)(apsd1 * p) / 100 + apsd0);
     return v > 2.5f ? 2.5f : v;
 }
@@ -42,19 +44,29 @@ float damage0(const weapon& x) {
     return (float)(((x.ad * (double)ar) + (double)((float)x.ade * ar)) + x.ape);
 }
 
-// "无尽" doubles the critical strike's bonus to 125%.
-static constexpr std::string_view wujin = "\xce\xde\xbe\xa1";  // 无尽
+// A build's name joins its items' names in the order of the search's
+// loops, so item 0 can stand only at its start; and no two names joined
+// spell item 0's name across their seam (model_test checks every build),
+// so this is also whether the name contains it anywhere.
+bool leads(const weapon& x) {
+    const nm& w = wp[0].name;
+    return x.name.n >= w.n && std::memcmp(x.name.b, w.b, w.n) == 0;
+}
 
+// Item 0 (无尽) doubles the critical strike's bonus to 125%.
 float damage1(const weapon& x) {
     float ar = armour(x.adbk1, x.adbk2);
-    double c = x.name.has(wujin) ? x.ad * 2.25 * ar : (x.ad + x.ad) * (double)ar;
+    double c = leads(x) ? x.ad * 2.25 * ar : (x.ad + x.ad) * (double)ar;
     return (float)((c + (double)((float)x.ade * ar)) + x.ape);
 }
 
 // ===== search =====
 
 // Empty the slots a pass will write. Their pages are mapped first, in one
-// call rather than one fault each, and only when a pass needs them.
+// call rather than one fault each, and only when a pass needs them. da is
+// left as it was: the search writes it for every build before anything
+// reads it, and the listing stops at the first empty name, so no slot's
+// old da is ever read; keeping it saves a store per slot.
 void wpclean(int a, weapon* x) {
     prefault(x, sizeof *x * (size_t)a);
     for (int s = 0; s < a; s++) {
@@ -135,7 +147,7 @@ static void rate(const sums& a, int it, weapon& w) {
     w.ape = x.ape;
 
     w.adsp = speed(a.sp + e.adsp);
-    w.da = damage3(w.ad, w.adsp, critical(w.crit, i == 0), w.adbk1, w.adbk2, w.ade, w.ape);
+    w.da = damage3(w.ad, w.adsp, critical(w.crit, leads(w)), w.adbk1, w.adbk2, w.ade, w.ape);
 }
 
 // Five nested loops, one per position. A free position is pinned to the

@@ -6,7 +6,7 @@
 #include "model/model.h"
 
 void wpclean(int a, weapon* x);      // empty slots 0..a-1 of x
-float speed(float p);                // attacks per second for a bonus of p percent
+bool leads(const weapon& x);          // the build holds item 0 (无尽), whose name then opens its own
 float critical(int crit, bool lead);  // critical chance rated: capped at 100, amplified where item 0 leads
 float damage3(int ad, float adsp, float crit, int ar1, int ar2, int e1, int e2);  // average damage per second
 float damage0(const weapon& x);      // damage of one normal hit

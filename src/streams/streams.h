@@ -19,6 +19,9 @@ void put(const char* s, size_t len);
 void flush();                          // hand everything written so far to the console
 
 // ===== input =====
+// What separates words: the space and the control characters \t to \r.
+inline bool blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // Read the next whitespace-separated word; false at end of input, after a
 // failed read, or once output has failed. A word is kept up to wordcap
 // bytes; a longer one comes back as wordcap + 1 bytes, the rest dropped,
