@@ -115,7 +115,7 @@ TEST_F(ModelTest, LeadsIsWhetherTheNameHoldsItemZero) {
         int held = 0;
         for (int s = 0; s < t; s++) {
             bool has = comb[s].name.has(wp[0].name.sv());
-            ASSERT_EQ(leads(comb[s]), has) << "size " << x << ", build " << s;
+            ASSERT_EQ(leads(comb[s].name), has) << "size " << x << ", build " << s;
             held += has;
         }
         EXPECT_GT(held, 0);

@@ -3,7 +3,6 @@
 
 #include <cfloat>
 #include <cstdint>
-#include <cstring>
 
 #include "model/introsort.h"
 #include "model/prefault.h"
@@ -44,19 +43,10 @@ float damage0(const weapon& x) {
     return (float)(((x.ad * (double)ar) + (double)((float)x.ade * ar)) + x.ape);
 }
 
-// A build's name joins its items' names in the order of the search's
-// loops, so item 0 can stand only at its start; and no two names joined
-// spell item 0's name across their seam (model_test checks every build),
-// so this is also whether the name contains it anywhere.
-bool leads(const weapon& x) {
-    const nm& w = wp[0].name;
-    return x.name.n >= w.n && std::memcmp(x.name.b, w.b, w.n) == 0;
-}
-
 // Item 0 (无尽) doubles the critical strike's bonus to 125%.
 float damage1(const weapon& x) {
     float ar = armour(x.adbk1, x.adbk2);
-    double c = leads(x) ? x.ad * 2.25 * ar : (x.ad + x.ad) * (double)ar;
+    double c = leads(x.name) ? x.ad * 2.25 * ar : (x.ad + x.ad) * (double)ar;
     return (float)((c + (double)((float)x.ade * ar)) + x.ape);
 }
 
@@ -85,6 +75,7 @@ struct sums {
     int ad, crit, adbk1;
     float sp;             // attack-speed bonus in percent
     std::uint32_t items;  // bit it set: item it is in the build
+    bool lead;            // item 0 is in the build: asked once, of the first item
 };
 
 static sums plus(const sums& a, int it) {
@@ -147,7 +138,7 @@ static void rate(const sums& a, int it, weapon& w) {
     w.ape = x.ape;
 
     w.adsp = speed(a.sp + e.adsp);
-    w.da = damage3(w.ad, w.adsp, critical(w.crit, leads(w)), w.adbk1, w.adbk2, w.ade, w.ape);
+    w.da = damage3(w.ad, w.adsp, critical(w.crit, a.lead), w.adbk1, w.adbk2, w.ade, w.ape);
 }
 
 // Five nested loops, one per position. A free position is pinned to the
@@ -159,9 +150,10 @@ void funn(int x) {
     auto at = [x](int p, int it) { return p < x ? it : pad; };
     for (std::uint32_t h = 0; h < 128; h++) ex[h] = rules(h << 1);
     sums s[5];
-    s[0] = sums{nm(), ad0, 0, 0, 0.0f, 0};
+    s[0] = sums{nm(), ad0, 0, 0, 0.0f, 0, false};
     for (i = 0; i < b[0]; i++) {
         s[1] = plus(s[0], i);
+        s[1].lead = leads(s[1].name);
         for (j = i + 1; j < b[1]; j++) {
             if (x <= 1) j = 0;
             s[2] = plus(s[1], at(1, j));

@@ -220,7 +220,7 @@ KV_EXPORT const char* kv_curve(const char* name, int from, int to, int step) {
     for (long long a = from; a <= to; a += step) {
         armor0 = (int)a;
         if (a != from) res += ' ';
-        shortest(res, damage3(w->ad, w->adsp, critical(w->crit, leads(*w)), w->adbk1, w->adbk2, w->ade, w->ape));
+        shortest(res, damage3(w->ad, w->adsp, critical(w->crit, leads(w->name)), w->adbk1, w->adbk2, w->ade, w->ape));
     }
     armor0 = keep;
     return res.c_str();
