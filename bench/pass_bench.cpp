@@ -10,10 +10,10 @@
 #include <streambuf>
 #include <vector>
 
-#include "con.h"
-#include "dialogue.h"
-#include "evaluate.h"
-#include "format.h"
+#include "streams/streams.h"
+#include "dialogue/dialogue.h"
+#include "model/evaluate.h"
+#include "dialogue/format.h"
 
 namespace {
 

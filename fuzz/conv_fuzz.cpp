@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "conv.h"
+#include "term/conv.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <ostream>
 #include <streambuf>
 
-#include "con.h"
-#include "dialogue.h"
-#include "model.h"
+#include "streams/streams.h"
+#include "dialogue/dialogue.h"
+#include "model/model.h"
 
 namespace {
 
@@ -36,10 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nullbuf ob;
     std::istream in(&ib);
     std::ostream out(&ob);
-    reset();
-    conbind(in, out);
-    loop();
-    conclose();
+    run(in, out);
     // The page offset stays within one page past the last slot.
     if (t < 0 || t > num1 + 20) std::abort();
     return 0;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "conv.h"
+#include "term/conv.h"
 
 namespace {
 

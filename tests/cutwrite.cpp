@@ -6,12 +6,12 @@
 #include <ostream>
 #include <string>
 
-#include "term.h"
+#include "term/term.h"
 
 int main() {
     std::istream* in;
     std::ostream* out;
-    termopen(in, out, nullptr);
+    termopen(in, out, nullptr, {});
     std::string a = "x\xce", b = "\xde";  // 无 is CE DE, 尽 is BE A1
     for (int k = 0; k < 3000; k++) b += "\xbe\xa1";
     b += "\n";

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "con.h"
-#include "dialogue.h"
-#include "model.h"
-#include "text.h"
+#include "streams/streams.h"
+#include "dialogue/dialogue.h"
+#include "model/model.h"
+#include "dialogue/text.h"
 
 namespace fs = std::filesystem;
 
@@ -25,10 +25,7 @@ static std::string slurp(const fs::path& p) {
 static std::string talk(const std::string& input) {
     std::istringstream in(input);
     std::ostringstream out;
-    reset();
-    conbind(in, out);
-    loop();
-    conclose();
+    run(in, out);
     return out.str();
 }
 

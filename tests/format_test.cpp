@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "evaluate.h"
-#include "format.h"
+#include "model/evaluate.h"
+#include "dialogue/format.h"
 
 namespace {
 

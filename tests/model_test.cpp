@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "evaluate.h"
+#include "model/evaluate.h"
 
 namespace {
 
@@ -103,6 +103,24 @@ TEST_F(ModelTest, EveryCombinationOnceInOrder) {
     EXPECT_EQ(comb[0].name.sv(), std::string(wp[0].name.sv()) + std::string(wp[1].name.sv()));
     EXPECT_EQ(comb[19].name.sv(), std::string(wp[1].name.sv()) + std::string(wp[2].name.sv()));
     EXPECT_EQ(comb[189].name.sv(), std::string(wp[18].name.sv()) + std::string(wp[19].name.sv()));
+}
+
+// The critical strike reads "holds item 0" as "the name contains item 0's
+// name"; the search rates it by the first item. leads() serves both, which
+// holds only while no two item names joined spell item 0's across their
+// seam: true of the table as it is, for every build of every size.
+TEST_F(ModelTest, LeadsIsWhetherTheNameHoldsItemZero) {
+    for (int x = 1; x <= 5; x++) {
+        search(x);
+        int held = 0;
+        for (int s = 0; s < t; s++) {
+            bool has = comb[s].name.has(wp[0].name.sv());
+            ASSERT_EQ(leads(comb[s].name), has) << "size " << x << ", build " << s;
+            held += has;
+        }
+        EXPECT_GT(held, 0);
+        EXPECT_LT(held, t);
+    }
 }
 
 // ===== ranking =====

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluate.h"
+#include "model/evaluate.h"
 
 #include <cfloat>
 #include <cstdint>
 
-#include "introsort.h"
-#include "pages.h"
+#include "model/introsort.h"
+#include "model/prefault.h"
 
 // ===== damage model =====
 
@@ -24,7 +24,8 @@ static float armour(int p1, int p2) {
     return 100.0f / (100.0f + e);
 }
 
-float speed(float p) {
+// Attacks per second for an attack-speed bonus of p percent.
+static float speed(float p) {
     float v = (float)((double)(apsd1 * p) / 100 + apsd0);
     return v > 2.5f ? 2.5f : v;
 }
@@ -42,19 +43,20 @@ float damage0(const weapon& x) {
     return (float)(((x.ad * (double)ar) + (double)((float)x.ade * ar)) + x.ape);
 }
 
-// "无尽" doubles the critical strike's bonus to 125%.
-static constexpr std::string_view wujin = "\xce\xde\xbe\xa1";  // 无尽
-
+// Item 0 (无尽) doubles the critical strike's bonus to 125%.
 float damage1(const weapon& x) {
     float ar = armour(x.adbk1, x.adbk2);
-    double c = x.name.has(wujin) ? x.ad * 2.25 * ar : (x.ad + x.ad) * (double)ar;
+    double c = leads(x.name) ? x.ad * 2.25 * ar : (x.ad + x.ad) * (double)ar;
     return (float)((c + (double)((float)x.ade * ar)) + x.ape);
 }
 
 // ===== search =====
 
 // Empty the slots a pass will write. Their pages are mapped first, in one
-// call rather than one fault each, and only when a pass needs them.
+// call rather than one fault each, and only when a pass needs them. da is
+// left as it was: the search writes it for every build before anything
+// reads it, and the listing stops at the first empty name, so no slot's
+// old da is ever read; keeping it saves a store per slot.
 void wpclean(int a, weapon* x) {
     prefault(x, sizeof *x * (size_t)a);
     for (int s = 0; s < a; s++) {
@@ -73,6 +75,7 @@ struct sums {
     int ad, crit, adbk1;
     float sp;             // attack-speed bonus in percent
     std::uint32_t items;  // bit it set: item it is in the build
+    bool lead;            // item 0 is in the build: asked once, of the first item
 };
 
 static sums plus(const sums& a, int it) {
@@ -135,7 +138,7 @@ static void rate(const sums& a, int it, weapon& w) {
     w.ape = x.ape;
 
     w.adsp = speed(a.sp + e.adsp);
-    w.da = damage3(w.ad, w.adsp, critical(w.crit, i == 0), w.adbk1, w.adbk2, w.ade, w.ape);
+    w.da = damage3(w.ad, w.adsp, critical(w.crit, a.lead), w.adbk1, w.adbk2, w.ade, w.ape);
 }
 
 // Five nested loops, one per position. A free position is pinned to the
@@ -147,9 +150,10 @@ void funn(int x) {
     auto at = [x](int p, int it) { return p < x ? it : pad; };
     for (std::uint32_t h = 0; h < 128; h++) ex[h] = rules(h << 1);
     sums s[5];
-    s[0] = sums{nm(), ad0, 0, 0, 0.0f, 0};
+    s[0] = sums{nm(), ad0, 0, 0, 0.0f, 0, false};
     for (i = 0; i < b[0]; i++) {
         s[1] = plus(s[0], i);
+        s[1].lead = leads(s[1].name);
         for (j = i + 1; j < b[1]; j++) {
             if (x <= 1) j = 0;
             s[2] = plus(s[1], at(1, j));

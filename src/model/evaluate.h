@@ -3,10 +3,21 @@
 // Each step is done in a stated precision (float or double), since the
 // printed figures depend on it.
 #pragma once
-#include "model.h"
+#include <cstring>
+
+#include "model/model.h"
+
+// Whether the build of that name holds item 0 (无尽). A build's name joins its items'
+// names in the order of the search's loops, so item 0 can stand only at
+// its start; and no two names joined spell item 0's across their seam
+// (model_test checks every build), so this is also whether the name
+// contains it anywhere.
+inline bool leads(const nm& name) {
+    const nm& w = wp[0].name;
+    return name.n >= w.n && std::memcmp(name.b, w.b, w.n) == 0;
+}
 
 void wpclean(int a, weapon* x);      // empty slots 0..a-1 of x
-float speed(float p);                // attacks per second for a bonus of p percent
 float critical(int crit, bool lead);  // critical chance rated: capped at 100, amplified where item 0 leads
 float damage3(int ad, float adsp, float crit, int ar1, int ar2, int e1, int e2);  // average damage per second
 float damage0(const weapon& x);      // damage of one normal hit

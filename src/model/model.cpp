@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "model.h"
+#include "model/model.h"
 
 // Item names are GBK bytes; each comment shows the text.
 weapon wp[25] = {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "conv.h"
+#include "term/conv.h"
 
 #include <cerrno>
 #include <clocale>
@@ -8,7 +8,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 
-#include "enc.h"
+#include "term/enc.h"
 
 // ===== conversion =====
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "edit.h"
+#include "term/edit.h"
 
 #include <clocale>
 #include <cstdio>
@@ -10,10 +10,9 @@
 #include <readline/readline.h>
 #include <vector>
 
-#include "conv.h"
-#include "enc.h"
-#include "model.h"
-#include "posix.h"
+#include "term/conv.h"
+#include "term/enc.h"
+#include "term/tty_posix.h"
 
 // ===== state =====
 
@@ -22,7 +21,7 @@
 static struct {
     bool started = false;
     conv u8;                              // GBK to UTF-8: prompts and item names
-    std::vector<std::string> names;       // the items, which commands complete to (UTF-8)
+    std::vector<std::string> words;       // what commands complete to, GBK until started, then UTF-8
     std::vector<std::string> hist[2];     // lines typed at the settings questions, at the command prompt
 } ed;
 
@@ -33,8 +32,8 @@ static char* candidate(const char* text, int state) {
     static size_t at;
     if (!state) at = 0;
     size_t n = std::strlen(text);
-    while (at < ed.names.size()) {
-        const std::string& c = ed.names[at++];
+    while (at < ed.words.size()) {
+        const std::string& c = ed.words[at++];
         if (c.compare(0, n, text) == 0) return strdup(c.c_str());
     }
     return nullptr;
@@ -116,15 +115,17 @@ static void start() {
     rl_initialize();  // reads the inputrc
     bindkeys();
     using_history();
-    for (int s = 0; s < pad; s++) {
-        ed.names.emplace_back();
-        ed.u8.feed(wp[s].name.b, wp[s].name.n, ed.names.back());
+    for (std::string& w : ed.words) {
+        std::string u;
+        ed.u8.feed(w.data(), w.size(), u);
+        w.swap(u);
     }
     ed.started = true;
 }
 
-bool editable() {
+bool editable(const std::vector<std::string>& words) {
     if (!ed.u8.open("UTF-8", "GBK")) return false;
+    ed.words = words;
     // Readline works in LC_CTYPE's encoding: make that UTF-8 too, if a
     // UTF-8 locale is installed.
     const char* cs = nl_langinfo(CODESET);

@@ -7,20 +7,22 @@
 // read plain.
 #pragma once
 #include <string>
+#include <vector>
 
-#include "io.h"
+#include "streams/streams.h"
 
 #ifdef KV_READLINE
 // Whether lines can be edited here: the terminal's encoding is UTF-8 and
-// LC_CTYPE can be set to a UTF-8 locale.
-bool editable();
+// LC_CTYPE can be set to a UTF-8 locale. words (GBK) are what Tab
+// completes to at the command prompt.
+bool editable(const std::vector<std::string>& words);
 // Read one line at the terminal after the prompt (GBK); the line comes in
 // UTF-8 with its line end. False at end of input.
 bool editline(const std::string& prompt, ask a, std::string& line);
 // Forget the editor, if it was started.
 void editclose();
 #else
-inline bool editable() { return false; }
+inline bool editable(const std::vector<std::string>&) { return false; }
 inline bool editline(const std::string&, ask, std::string&) { return false; }
 inline void editclose() {}
 #endif

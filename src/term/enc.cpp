@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "enc.h"
+#include "term/enc.h"
 
 std::string encnorm(const std::string& name) {
     std::string r;

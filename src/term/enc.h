@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "io.h"
+#include "term/console.h"
 
 // An encoding name without case, '-' or '_': "utf8" and "UTF-8" alike.
 std::string encnorm(const std::string& name);
@@ -13,7 +13,7 @@ std::string encnorm(const std::string& name);
 // encodings that include it or that it includes.
 bool gbkname(const std::string& name);
 bool utf8name(const std::string& name);
-// Whether the console can speak the encoding named (see encfit in io.h).
+// Whether the console can speak the encoding named (see encfit in term/console.h).
 encfit encusable(const char* name);
 
 // ===== the system's part (conv.cpp, term_win.cpp) =====

@@ -4,17 +4,17 @@
 #include <istream>
 #include <ostream>
 
-#include "con.h"
-#include "enc.h"
-#include "term.h"
+#include "term/console.h"
+#include "term/enc.h"
+#include "term/term.h"
 
 encfit conenc(const char* name) { return encusable(name); }
 
-void conopen(const char* enc) {
+void conopen(const char* enc, const std::vector<std::string>& words) {
     static const termops sys = {termask, termclear, termkey, termeof, termclose};
     std::istream* i;
     std::ostream* o;
-    bool t = termopen(i, o, enc);
+    bool t = termopen(i, o, enc, words);
     conbind(*i, *o);
     conlive(sys, t);
 }

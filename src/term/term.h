@@ -3,26 +3,15 @@
 // writes on its descriptors, another character encoding, a way to clear
 // the screen and a way to wait for one key. One implementation per system
 // (term_posix.cpp, term_win.cpp); used only by the console boundary, and
-// reached from its bound streams (con.cpp) only through termops, so that
+// reached from the dialogue's streams only through termops, so that
 // those link without any of it.
 #pragma once
 #include <iosfwd>
 #include <streambuf>
+#include <string>
+#include <vector>
 
-#include "io.h"
-
-// What the console adds to the bound streams, called by con.cpp while the
-// process's own streams are bound.
-struct termops {
-    void (*ask)(ask a);  // the question that the next line read answers
-    void (*clear)();     // clear the console; its output is flushed first
-    void (*key)();       // press-any-key line and one key, flushed first
-    void (*eof)();       // end of input at a question: end the line on a console
-    void (*close)();     // give the console back as it was; flush what is held
-};
-// The streams just bound (conbind) are the process's own, worked by t;
-// console tells whether both ends are an interactive console.
-void conlive(const termops& t, bool console);
+#include "streams/termops.h"
 
 // Standard output as a stream buffer that hands every block straight to
 // send(): the boundary above buffers already.
@@ -45,7 +34,7 @@ protected:
 // (converting to and from GBK where they speak another encoding: enc, or
 // without it a terminal's by the locale); the result tells whether both
 // ends are an interactive console, where clearing and key waits make sense.
-bool termopen(std::istream*& in, std::ostream*& out, const char* enc);
+bool termopen(std::istream*& in, std::ostream*& out, const char* enc, const std::vector<std::string>& words);
 // The system's termops, one each (see there).
 void termask(ask a);
 void termclear();

@@ -4,7 +4,7 @@
 // another encoding than GBK converted to and from; the screen cleared with
 // VT100 escapes. Terminal modes, signals and the key wait are in
 // tty_posix.cpp, the line editor in edit.cpp.
-#include "term.h"
+#include "term/term.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,10 +16,10 @@
 #include <streambuf>
 #include <unistd.h>
 
-#include "conv.h"
-#include "edit.h"
-#include "enc.h"
-#include "posix.h"
+#include "term/conv.h"
+#include "term/edit.h"
+#include "term/enc.h"
+#include "term/tty_posix.h"
 
 // ===== descriptors =====
 
@@ -193,7 +193,7 @@ ssize_t inbuf::editor() {
 
 // ===== the console =====
 
-bool termopen(std::istream*& in, std::ostream*& out, const char* enc) {
+bool termopen(std::istream*& in, std::ostream*& out, const char* enc, const std::vector<std::string>& words) {
     fillslot(STDIN_FILENO, O_WRONLY);
     fillslot(STDOUT_FILENO, O_RDONLY);
     fillslot(STDERR_FILENO, O_RDONLY);
@@ -213,7 +213,7 @@ bool termopen(std::istream*& in, std::ostream*& out, const char* enc) {
     if (tt.in && tt.out) ttyhandlers();
     // Lines are edited on a terminal both ways, one that takes escape
     // sequences, in UTF-8.
-    if (tt.in && tt.out && !tt.dumb && tt.kenc == keyenc::utf8 && ib.cv && ob.cv && editable()) {
+    if (tt.in && tt.out && !tt.dumb && tt.kenc == keyenc::utf8 && ib.cv && ob.cv && editable(words)) {
         ib.edit = true;
         ob.hold = true;
     }
@@ -233,13 +233,13 @@ void termclear() {
 
 // The press-any-key line, as the Windows command interpreter's "pause"
 // writes it: 请按任意键继续. . .
-static const char anykey[] = "\xc7\xeb\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8. . . ";
+static const char keyline[] = "\xc7\xeb\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8. . . ";
 
 // The line again after a stop: the shell has written its own meanwhile.
 void termkey() {
     if (!ob.release()) return;
     do
-        if (!ob.write(anykey, sizeof anykey - 1)) return;
+        if (!ob.write(keyline, sizeof keyline - 1)) return;
     while (!ttykey());
     ob.write("\n", 1);
 }

@@ -5,7 +5,7 @@
 // the GBK bytes as they are, or in the code page that --encoding names.
 // Clearing and key waits are the command
 // interpreter's own "cls" and "pause". Every read and write is checked.
-#include "term.h"
+#include "term/term.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,7 +15,7 @@
 #include <streambuf>
 #include <windows.h>
 
-#include "enc.h"
+#include "term/enc.h"
 
 // ===== errors =====
 
@@ -249,7 +249,8 @@ static inbuf ib;
 
 // ===== the console =====
 
-bool termopen(std::istream*& in, std::ostream*& out, const char* enc) {
+// The console's own line input completes nothing: words go unused.
+bool termopen(std::istream*& in, std::ostream*& out, const char* enc, const std::vector<std::string>&) {
     cp = enc ? (UINT)pagefor(enc) : 0;
     ib.h = GetStdHandle(STD_INPUT_HANDLE);
     ob.h = GetStdHandle(STD_OUTPUT_HANDLE);

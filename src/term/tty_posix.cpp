@@ -9,7 +9,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "posix.h"
+#include "term/tty_posix.h"
 
 ttystate tt;
 

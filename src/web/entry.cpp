@@ -43,11 +43,12 @@
 #include <sstream>
 #include <string>
 
-#include "con.h"
-#include "dialogue.h"
-#include "evaluate.h"
-#include "gbk.h"
-#include "model.h"
+#include "streams/streams.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/text.h"
+#include "model/evaluate.h"
+#include "web/gbk.h"
+#include "model/model.h"
 
 #include <emscripten/emscripten.h>
 
@@ -91,15 +92,13 @@ static std::string gbk(const char* s) {
     return g;
 }
 
-static bool space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // A field's text as the questions' word: blanks at its ends dropped. A
 // blank left inside, or a byte outside ASCII (where GBK and UTF-8 differ),
 // is refused by wordint and wordflt as any other non-digit is.
 static std::string word(const char* s) {
     std::string_view w = s ? s : "";
-    while (!w.empty() && space(w.front())) w.remove_prefix(1);
-    while (!w.empty() && space(w.back())) w.remove_suffix(1);
+    while (!w.empty() && blank(w.front())) w.remove_prefix(1);
+    while (!w.empty() && blank(w.back())) w.remove_suffix(1);
     return std::string(w);
 }
 
@@ -185,7 +184,7 @@ KV_EXPORT int kv_filter(const char* w) {
     std::string a;
     while (words >> a) {
         capture([&] { pinkwp(a); });
-        if (a == "/") return 0;  // nothing matched: every build is hidden
+        if (a == txt::all) return 0;  // nothing matched: every build is hidden
     }
     int left = 0;
     for (int s = 0; s < num1 && !comb[s].name.empty(); s++)
@@ -213,12 +212,6 @@ KV_EXPORT const char* kv_row(const char* name) {
     return res.c_str();
 }
 
-// Whether a build leads with item 0, as its name tells: names join the
-// items' names in the order of the search's loops.
-static bool leads(const weapon& w) {
-    return w.name.sv().substr(0, wp[0].name.n) == wp[0].name.sv();
-}
-
 KV_EXPORT const char* kv_curve(const char* name, int from, int to, int step) {
     res.clear();
     const weapon* w = find(name);
@@ -227,7 +220,7 @@ KV_EXPORT const char* kv_curve(const char* name, int from, int to, int step) {
     for (long long a = from; a <= to; a += step) {
         armor0 = (int)a;
         if (a != from) res += ' ';
-        shortest(res, damage3(w->ad, w->adsp, critical(w->crit, leads(*w)), w->adbk1, w->adbk2, w->ade, w->ape));
+        shortest(res, damage3(w->ad, w->adsp, critical(w->crit, leads(w->name)), w->adbk1, w->adbk2, w->ade, w->ape));
     }
     armor0 = keep;
     return res.c_str();
@@ -248,10 +241,7 @@ KV_EXPORT const char* kv_items() {
 KV_EXPORT const char* kv_dialogue(const char* in, int n) {
     std::istringstream is(std::string(in, n > 0 ? (size_t)n : 0));
     std::ostringstream os;
-    reset();
-    conbind(is, os);
-    loop();
-    conclose();
+    run(is, os);
     res = os.str();
     npass = 0;
     return res.data();

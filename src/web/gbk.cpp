@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gbk.h"
+#include "web/gbk.h"
 
 #include <emscripten/emscripten.h>
 

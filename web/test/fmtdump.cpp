@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "format.h"
+#include "dialogue/format.h"
 
 static std::uint64_t seed = 0x9E3779B97F4A7C15u;
 

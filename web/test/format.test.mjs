@@ -20,8 +20,8 @@ test('WebAssembly formats numbers as the native build does', t => {
   const dir = mkdtempSync(join(tmpdir(), 'kelvora-fmt-'));
   t.after(() => rmSync(dir, { recursive: true, force: true }));
   const exe = join(dir, 'fmtdump');
-  run(process.env.CXX || 'c++', ['-std=c++17', '-O2', '-ffp-contract=off', '-I', join(root, 'src/console'),
-    join(root, 'web/test/fmtdump.cpp'), join(root, 'src/console/format.cpp'), '-o', exe]);
+  run(process.env.CXX || 'c++', ['-std=c++17', '-O2', '-ffp-contract=off', '-I', join(root, 'src'),
+    join(root, 'web/test/fmtdump.cpp'), join(root, 'src/dialogue/format.cpp'), '-o', exe]);
   const want = run(exe, []).split('\n');
   const got = run(process.execPath, [join(dirname(nodeModule), 'fmtdump.js')]).split('\n');
   assert.ok(want.length > 9000, `only ${want.length} values`);

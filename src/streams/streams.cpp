@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "con.h"
+#include "streams/streams.h"
 
 #include <cstdio>
 #include <cstring>
 #include <istream>
 #include <ostream>
 
-#include "term.h"
+#include "streams/termops.h"
 
 // ===== state =====
 
@@ -44,8 +44,6 @@ void put(std::string_view s) { put(s.data(), s.size()); }
 
 // ===== input =====
 
-static bool space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // A terminal reports end of input once per Ctrl-D: look at it only once.
 // Once output has failed nothing more is read. A word longer than wordcap
 // keeps wordcap + 1 bytes, and the rest of it is read and dropped.
@@ -56,8 +54,8 @@ bool getword(std::string& w, ask a) {
     if (sys) sys->ask(a);
     std::streambuf* sb = in->rdbuf();
     int c;
-    while ((c = sb->sgetc()) != EOF && space(c)) sb->sbumpc();
-    while (c != EOF && !space(c)) {
+    while ((c = sb->sgetc()) != EOF && blank(c)) sb->sbumpc();
+    while (c != EOF && !blank(c)) {
         if (w.size() <= wordcap) w.push_back((char)c);
         c = sb->snextc();
     }

@@ -7,7 +7,7 @@
 #include <getopt.h>
 #include <string>
 
-#include "con.h"
+#include "term/console.h"
 
 // Everything here is plain ASCII, written before the console is opened, so
 // it goes straight to the C streams.

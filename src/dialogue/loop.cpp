@@ -3,11 +3,11 @@
 // One pass: settings, search, ranking, the first page, then commands until
 // "/" or a filter that leaves nothing.
 
-#include "con.h"
-#include "dialogue.h"
-#include "evaluate.h"
-#include "format.h"
-#include "text.h"
+#include "streams/streams.h"
+#include "dialogue/dialogue.h"
+#include "model/evaluate.h"
+#include "dialogue/format.h"
+#include "dialogue/text.h"
 
 std::string fwp;
 
@@ -38,4 +38,13 @@ void loop() {
         } while (fwp != txt::all);
         cls();
     }
+}
+
+// The page, the in-process tests and the fuzzer each start the dialogue as
+// a new process would, with nothing left from an earlier run.
+int run(std::istream& in, std::ostream& out) {
+    reset();
+    conbind(in, out);
+    loop();
+    return conclose();
 }

@@ -3,10 +3,10 @@
 // Hides, in place, every build whose name lacks the word, so that filters
 // typed one after another narrow the ranking further.
 
-#include "con.h"
-#include "dialogue.h"
-#include "model.h"
-#include "text.h"
+#include "streams/streams.h"
+#include "dialogue/dialogue.h"
+#include "model/model.h"
+#include "dialogue/text.h"
 
 void pinkwp(std::string& a) {
     bool j = false;  // something matched

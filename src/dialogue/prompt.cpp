@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "con.h"
-#include "dialogue.h"
-#include "model.h"
-#include "text.h"
+#include "streams/streams.h"
+#include "dialogue/dialogue.h"
+#include "model/model.h"
+#include "dialogue/text.h"
 
 // Largest integer answer taken: it keeps every sum of the model within int.
 constexpr long lim = 100000000;

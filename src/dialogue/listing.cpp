@@ -4,11 +4,11 @@
 // tab-separated text. Hidden builds are passed over; an empty name ends
 // the results.
 
-#include "con.h"
-#include "dialogue.h"
-#include "evaluate.h"
-#include "format.h"
-#include "text.h"
+#include "streams/streams.h"
+#include "dialogue/dialogue.h"
+#include "model/evaluate.h"
+#include "dialogue/format.h"
+#include "dialogue/text.h"
 
 #include <cstring>
 

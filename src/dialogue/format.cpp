@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "format.h"
+#include "dialogue/format.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,7 +13,7 @@ static bool usefixed;  // floating point in fixed notation from now on
 // general) at p; returns the end. Emscripten's C++ library (3.1.6) has no
 // floating-point std::to_chars; its printf rounds the exact binary value
 // as to_chars does, in the only locale there is, so the digits are the same.
-#if defined(__EMSCRIPTEN__) || defined(KV_PRINTF_FLOATS)
+#ifdef __EMSCRIPTEN__
 static char* tochars(char* p, double v, std::chars_format f, int prec) {
     int len = std::snprintf(p, numlen, f == std::chars_format::fixed ? "%.*f" : "%.*g", prec, v);
     return p + (len < numlen ? len : numlen - 1);
