@@ -146,10 +146,10 @@ try {
 const kv = await engine();
 const pass = [];
 for (let r = 0; r < runs; r++) {
-  kv.ccall('kv_settings', 'number', Array(8).fill('string'), ['100', '0.8', '0.625', String(100 + r), '55', '50', '45', '5']);
+  kv.settings({ ...kv.start, armor: String(100 + r), n: '5' });
   const t0 = performance.now();
-  kv.ccall('kv_rank', 'number', [], []);
-  kv.ccall('kv_show', 'string', ['number', 'number'], [0, 20]);
+  kv.rank();
+  kv.show(0, kv.page);
   pass.push(performance.now() - t0);
 }
 

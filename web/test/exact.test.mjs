@@ -6,9 +6,7 @@
 // round-trip; nothing is requested from the network.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { consoleListings, launch, open, pageHead, pageRows, pageURL, settled } from './harness.mjs';
-
-const FIELDS = ['ad', 'aps', 'gain', 'armor', 'pb', 'mq', 'sx', 'n'];
+import { FIELDS, consoleListings, launch, open, pageHead, pageRows, settled } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });

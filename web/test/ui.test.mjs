@@ -5,7 +5,7 @@
 // its build, and a filter that finds nothing.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { consoleListings, launch, open, pageRows, settled } from './harness.mjs';
+import { consoleListings, launch, open, pageRows, pinnedRows, settled } from './harness.mjs';
 
 let b;
 before(async () => { b = await launch(); });
@@ -26,9 +26,6 @@ async function tab(t, query, width = 1280, touch = false) {
 const consoleRows = (q, words = []) => consoleListings(q, words, []).at(-1).rows;
 const chartDrawn = p => p.waitForSelector('#chart[aria-busy="false"]');
 const pins = p => p.evaluate(() => new URLSearchParams(location.search).getAll('pin'));
-
-// The trimmed texts of the cells of the pinned builds' rows.
-const pinnedRows = p => p.$$eval('#pinned tbody tr', trs => trs.map(tr => [...tr.cells].map(c => c.textContent.trim())));
 
 test('at a phone\'s width the page never scrolls sideways, and its controls are 40 px tall', async t => {
   for (const q of [{ n: '5' }, { n: '5', f: '无尽', pin: '无尽羊刀夺萃岚切飓风' }, { n: '1', ad: 'abc' }]) {

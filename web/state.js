@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's state, in one object, and the address and history that hold
+// it. Every drawing reads from `st`; the other scripts change it and draw.
+'use strict';
+
+const $ = id => document.getElementById(id);
+
+const st = {
+  kv: null,         // the engine (engine.js), once started
+
+  // What a link holds.
+  vals: {},         // field texts as typed or linked
+  eff: {},          // last accepted text of each field (what the engine holds)
+  words: [],        // filter words in force, in order
+  pins: [],         // pinned build names
+
+  // What is on screen.
+  start: {},        // the program's start-up values
+  starts: [0],      // slot where each page so far begins; the last is the page shown
+  all: false,       // the whole ranking is listed
+  view: null,       // the current pass: { total, visible, rows }
+  armor: 0,         // the enemy's armour in force, as the engine holds it
+  pinned: [],       // names of the pinned builds this pass holds
+  hot: '',          // name of the highlighted build
+  typing: false,    // a field is being typed: its history entry is rewritten
+
+  // The chart: its lines ({ name, ys, pinned }), the armour of each
+  // sample, each build's colour, the box's width, and which drawing is
+  // awaited (a newer ranking drops an older one).
+  chart: { curves: [], xs: [], colors: new Map(), width: 0, token: 0 },
+
+  // The whole list, scrolled: a row's height, the rows that fit the box,
+  // which listing the chunks being fetched belong to, and the build whose
+  // focused pin scrolled out of view.
+  list: { rowH: 32, fit: 0, token: 0, held: '' },
+};
+
+const state = (function () {
+
+// Reads settings, filters and pins from a link's query string.
+function fromLink(search) {
+  const q = new URLSearchParams(search);
+  const vals = {};
+  for (const f of engine.FIELDS) vals[f] = q.has(f) ? q.get(f) : st.start[f];
+  return {
+    vals,
+    eff: { ...st.start },
+    words: q.getAll('f').flatMap(w => w.split(/\s+/)).filter(w => w !== ''),
+    pins: [...new Set(q.getAll('pin').filter(p => p !== ''))],
+  };
+}
+
+// The query string of the current state.
+function toLink() {
+  const q = new URLSearchParams();
+  for (const f of engine.FIELDS) q.append(f, st.vals[f]);
+  for (const w of st.words) q.append('f', w);
+  for (const p of st.pins) q.append('pin', p);
+  return '?' + q.toString();
+}
+
+// Records the state in the browser's history: a new entry, or the same one
+// rewritten while a field is being typed.
+function remember(push) {
+  const rec = { vals: { ...st.vals }, eff: { ...st.eff }, words: [...st.words], pins: [...st.pins] };
+  if (push) history.pushState(rec, '', toLink());
+  else history.replaceState(rec, '', toLink());
+}
+
+// Puts a recorded or linked state in place.
+function put(rec) {
+  st.vals = { ...rec.vals };
+  st.eff = { ...rec.eff };
+  st.words = [...rec.words];
+  st.pins = [...rec.pins];
+  st.all = false;
+  st.typing = false;
+}
+
+return { fromLink, toLink, remember, put };
+})();
