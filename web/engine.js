@@ -41,90 +41,136 @@ function row(line) {
 
 // ===== an instance =====
 
-// What each field takes.
-const RANGE = {
-  ad: '1 到 100000000 的整数',
-  aps: '0 到 5 的数',
-  gain: '0 到 5 的数',
-  armor: '0 到 100000000 的整数',
-  pb: '1 到 400 的整数',
-  mq: '0 到 100000000 的整数',
-  sx: '0 到 100000000 的整数',
-  n: '1 到 5 的整数',
-};
+// The engine failed (a fault of the module, which is then of no more use).
+class Failure extends Error {
+  constructor(cause) {
+    super('the engine failed: ' + cause, { cause });
+    this.name = 'Failure';
+  }
+}
 
 // A fresh engine from the module's factory (createKelvora in the page, the
 // node module's export in the tests), with its start-up settings in force.
 async function open(factory) {
   const M = await factory();
-  const s = 'string', n = 'number';
-  const call = {
-    settings: M.cwrap('kv_settings', n, [s, s, s, s, s, s, s, s]),
-    rank: M.cwrap('kv_rank', n, []),
-    filter: M.cwrap('kv_filter', n, [s]),
-    show: M.cwrap('kv_show', s, [n, n]),
-    slots: M.cwrap('kv_slots', n, []),
-    curve: M.cwrap('kv_curve', s, [s, n, n, n]),
-    row: M.cwrap('kv_row', s, [s]),
-    items: M.cwrap('kv_items', s, []),
-    values: M.cwrap('kv_values', s, []),
+  const enc = new TextEncoder(), dec = new TextDecoder();
+  let broken = null;
+
+  // Calls the export kv_<name>: a fault of the module makes every later
+  // call fail too, as a Failure.
+  function call(name, ...args) {
+    if (broken) throw broken;
+    try {
+      return M['_kv_' + name](...args);
+    } catch (e) {
+      broken = new Failure(e);
+      throw broken;
+    }
+  }
+  // The text of the text result at p.
+  const text = p => dec.decode(M.HEAPU8.subarray(p, p + M._kv_len()));
+  // Calls the export with the bytes (a Uint8Array) in the heap, as (p, n),
+  // then the rest of args.
+  function withBytes(name, bytes, ...args) {
+    const p = M._malloc(bytes.length || 1);
+    try {
+      M.HEAPU8.set(bytes, p);
+      return call(name, p, bytes.length, ...args);
+    } finally {
+      M._free(p);
+    }
+  }
+  const cap = call('cap');
+  // The text's UTF-8 bytes, or null when they are more than the engine
+  // takes (no UTF-16 unit is less than a byte of UTF-8).
+  const bytes = s => {
+    if (s.length > cap) return null;
+    const b = enc.encode(s);
+    return b.length > cap ? null : b;
   };
-  const split = t => t.trim().split(/\s+/);
-  const values = () => Object.fromEntries(split(call.values()).map((v, i) => [FIELDS[i], v]));
+  const split = t => t.trim().split(' ');
+  const blanks = new RegExp('[' + text(call('blanks')) + ']+');
+  const values = () => Object.fromEntries(split(text(call('values'))).map((v, i) => [FIELDS[i], v]));
 
   const kv = {
-    // Each setting's rule: its name and what it takes, as said when a
-    // typed value is refused.
-    fields: FIELDS.map(name => ({ name, range: RANGE[name] })),
+    // The longest text the engine takes, in bytes of UTF-8; a longer one
+    // is no answer and no name, as at the console.
+    cap,
+    // Whether the engine takes the text: no more than cap bytes.
+    fits: s => bytes(s) !== null,
+    // The words of a text, as the console's prompt splits a line.
+    words: s => s.split(blanks).filter(w => w !== ''),
+    // Each setting's rule, in the engine's order: its name, kind ('int' or
+    // 'single'), lowest and highest value taken, and that range in words.
+    fields: text(call('fields')).split('\n').filter(l => l).map(l => {
+      const [name, kind, lo, hi, range] = l.split('\t');
+      return { name, kind: kind === 'f' ? 'single' : 'int', lo: Number(lo), hi: Number(hi), range };
+    }),
     // The settings at start-up, field by field.
     start: values(),
     // The 20 item names.
-    items: split(call.items()),
+    items: split(text(call('items'))),
     // Rows a page, as the console lists them.
-    page: 20,
+    page: call('page'),
     // Gives the engine the settings ({ field: text }); the names of the
-    // fields it refused, each of which keeps the value it had.
+    // fields it refused, each of which keeps the value it had. A text too
+    // long for the engine is refused without being handed to it.
     settings(vals) {
-      const bad = call.settings(...FIELDS.map(f => vals[f] ?? ''));
-      return FIELDS.filter((f, i) => bad & (1 << i));
+      return FIELDS.filter((f, k) => {
+        const b = bytes(vals[f] ?? '');
+        return b === null || withBytes('set', b, k) !== 0;
+      });
     },
     // The settings in force, field by field, as text that reads back the same.
     values,
     // One pass with the settings in force, every filter cleared: the number
     // of builds.
-    rank: () => call.rank(),
+    rank: () => call('rank'),
     // The console's filter on a word; the builds left visible, 0 for none.
-    filter: w => call.filter(w),
+    // A word that does not fit is the caller's to refuse.
+    filter(w) {
+      const b = bytes(w);
+      if (b === null) throw new RangeError('a filter word of more than ' + cap + ' bytes');
+      return withBytes('filter', b);
+    },
     // The column labels and up to `count` visible rows from position `from`.
     show(from, count) {
-      return listings(call.show(from, count))[0];
+      return listings(text(call('show', from, count)))[0];
     },
     // Every visible row of the pass.
     all() {
-      return kv.show(0, call.slots());
+      return kv.show(0, call('slots'));
     },
     // That build's row in this pass, filtered out or not; null if none.
     row(name) {
-      const l = call.row(name);
+      const b = bytes(name);
+      const l = b && text(withBytes('row', b));
       return l ? row(l) : null;
     },
     // That build's 均伤 at each armour from `from` to `to` by `step`; empty
     // if there is no such build or range.
     curve(name, from, to, step) {
-      const t = call.curve(name, from, to, step);
-      return t ? split(t).map(Number) : [];
+      const b = bytes(name);
+      if (!b) return [];
+      const p = withBytes('curve', b, from, to, step) >> 2;
+      return Array.from(M.HEAPF32.subarray(p, p + M._kv_len()));
     },
+    // A figure as the listing prints it, with prec decimals.
+    fixed: (v, prec) => text(call('fixed', v, prec)),
+    // Makes, at a quiet moment, the table the first word other than item
+    // names would otherwise wait for.
+    warm: () => call('warm'),
     // The whole console dialogue from start-up on these input bytes, as
     // over a pipe: its output's bytes.
     dialogue(input) {
-      const p = M.ccall('kv_dialogue', n, ['array', n], [input, input.length]);
-      return M.HEAPU8.slice(p, p + M.ccall('kv_dialogue_len', n, [], []));
+      const p = withBytes('dialogue', input);
+      return M.HEAPU8.slice(p, p + M._kv_len());
     },
   };
   return kv;
 }
 
-return { FIELDS, listings, open };
+return { FIELDS, Failure, listings, open };
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = engine;

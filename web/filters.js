@@ -8,23 +8,33 @@ const filters = (function () {
 
 // ===== filter words =====
 
-// The item buttons, each pressed while its name is a word in force, and the
-// list of words with their remove buttons.
+// The item buttons, each pressed while its name is a word in force, the
+// list of words with their remove buttons, and what the box has to say of
+// words not taken.
 function draw() {
   for (const b of $('items').children) b.setAttribute('aria-pressed', String(st.words.includes(b.dataset.word)));
   $('words').replaceChildren(...st.words.map(w => chip(w, '', () => drop(w))));
+  $('m-word').textContent = st.note;
 }
 
-// Adds filter words (typed text may hold several, as at the console's prompt).
+// Adds filter words (typed text may hold several, as at the console's
+// prompt). A word too long to be any name is not taken, and the box says so.
 function add(text) {
-  const fresh = text.split(/\s+/).filter(w => w && !st.words.includes(w));
-  if (!fresh.length) return;
+  const words = st.kv.words(text), fresh = [];
+  for (const w of words) if (st.kv.fits(w) && !st.words.includes(w) && !fresh.includes(w)) fresh.push(w);
+  const long = words.some(w => !st.kv.fits(w));
+  st.note = long ? `筛选词过长（最多 ${st.kv.cap} 字节），未采用` : '';
+  if (!fresh.length) {
+    $('m-word').textContent = st.note;
+    return;
+  }
   st.words.push(...fresh);
   page.change(true);
 }
 
 function drop(w) {
   st.words = st.words.filter(x => x !== w);
+  st.note = '';
   page.change(true);
 }
 
@@ -76,22 +86,36 @@ function toggle(name) {
 
 // ===== wiring =====
 
-// Connects the filter box, the item buttons (made here, from the engine's
-// item names) and every row's pin.
+// Connects the filter box, the item buttons and every row's pin.
 function wire() {
+  // The Enter that ends an input method's composition submits nothing.
+  const box = $('f-word');
+  box.addEventListener('compositionstart', () => { st.composing = true; });
+  box.addEventListener('compositionend', () => { st.composing = false; });
+  box.addEventListener('keydown', e => {
+    if (e.key === 'Enter' && (e.isComposing || e.keyCode === 229)) e.preventDefault();
+  });
   $('filter-form').addEventListener('submit', e => {
     e.preventDefault();
-    add($('f-word').value);
-    $('f-word').value = '';
+    if (st.composing) return;
+    add(box.value);
+    box.value = '';
   });
-  $('items').replaceChildren(...st.kv.items.map(w => {
-    const b = document.createElement('button');
-    b.type = 'button';
-    b.dataset.word = w;
-    b.textContent = w;
-    b.addEventListener('click', () => (st.words.includes(w) ? drop(w) : add(w)));
-    return b;
-  }));
+  // The page comes with the buttons (written in when it is built); they
+  // are made again only if the engine's items differ.
+  const items = $('items');
+  if ([...items.children].map(b => b.dataset.word).join(' ') !== st.kv.items.join(' ')) {
+    items.replaceChildren(...st.kv.items.map(w => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.dataset.word = b.textContent = w;
+      return b;
+    }));
+  }
+  items.addEventListener('click', e => {
+    const w = e.target.closest('button')?.dataset.word;
+    if (w) (st.words.includes(w) ? drop(w) : add(w));
+  });
   document.addEventListener('click', e => {
     const pin = e.target.closest('button.pin');
     if (pin) toggle(pin.closest('tr').dataset.name);

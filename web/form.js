@@ -6,7 +6,8 @@
 const form = (function () {
 
 // Gives the engine the typed settings and marks the refused ones; the
-// engine keeps the earlier value of a refused field.
+// engine keeps the earlier value of a refused field. A text too long to be
+// any answer is said to be so.
 function apply() {
   const kv = st.kv;
   kv.settings(st.eff);
@@ -16,7 +17,7 @@ function apply() {
     if (input.value !== st.vals[name]) input.value = st.vals[name];
     if (bad.includes(name)) {
       input.setAttribute('aria-invalid', 'true');
-      msg.textContent = '应为 ' + range;
+      msg.textContent = kv.fits(st.vals[name]) ? '应为 ' + range : '过长：最多 ' + kv.cap + ' 字节';
     } else {
       input.removeAttribute('aria-invalid');
       msg.textContent = '';
@@ -26,17 +27,28 @@ function apply() {
   st.armor = Number(kv.values().armor);
 }
 
-// Connects the fields: a typed value re-ranks at once, and the first
+// A field's text taken: the ranking follows at once, and the first
 // keystroke in a field starts a history entry that the following ones
 // rewrite.
+function typed(input) {
+  st.vals[input.name] = input.value;
+  page.change(!st.typing);
+  st.typing = true;
+}
+
+// Connects the fields. While an input method composes a text, nothing is
+// taken; the text is taken when the composition ends.
 function wire() {
   const f = $('settings');
+  const ours = e => engine.FIELDS.includes(e.target.name);
   f.addEventListener('submit', e => e.preventDefault());
   f.addEventListener('input', e => {
-    if (!engine.FIELDS.includes(e.target.name)) return;
-    st.vals[e.target.name] = e.target.value;
-    page.change(!st.typing);
-    st.typing = true;
+    if (ours(e) && !e.isComposing && !st.composing) typed(e.target);
+  });
+  f.addEventListener('compositionstart', () => { st.composing = true; });
+  f.addEventListener('compositionend', e => {
+    st.composing = false;
+    if (ours(e)) typed(e.target);
   });
   f.addEventListener('change', () => { st.typing = false; });
 }

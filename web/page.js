@@ -40,10 +40,23 @@ function load(rec) {
   pass();
 }
 
+// ===== start =====
+
 // Starts the engine, reads the start-up values and the link, and draws the
 // first ranking with every setting and filter of the link already applied.
+// Until then the page (whose fields already hold the start-up values, and
+// the link's) is inert and says it is loading; a browser that cannot run
+// the engine is told so.
 async function start() {
-  st.kv = await engine.open(createKelvora);
+  const link = new URLSearchParams(location.search);
+  for (const f of engine.FIELDS) if (link.has(f)) $('f-' + f).value = link.get(f);
+  try {
+    st.kv = await engine.open(createKelvora);
+  } catch (e) {
+    $('status').textContent = '此浏览器无法运行本页的计算引擎（WebAssembly 未能启动：' + e.message + '）。';
+    $('status').className = 'none';
+    return;
+  }
   st.start = { ...st.kv.start };
   form.wire();
   filters.wire();
@@ -51,9 +64,37 @@ async function start() {
   whole.wire();
   curves.wire();
   window.addEventListener('popstate', e => load(e.state || state.fromLink(location.search)));
+  window.addEventListener('error', e => failed(e, e.error));
+  window.addEventListener('unhandledrejection', e => failed(e, e.reason));
   load(state.fromLink(location.search));
   state.remember(false);
+  document.querySelector('main').inert = false;
   document.documentElement.dataset.ready = 'true';
+}
+
+// ===== the engine failing =====
+
+// An error that is the engine's: the page says so, starts a new engine and
+// ranks the player's settings, words and pins on it again.
+async function failed(ev, err) {
+  if (!(err instanceof engine.Failure)) return;
+  ev.preventDefault();
+  if (st.recovering) return;
+  st.recovering = true;
+  const alert = $('alert'), main = document.querySelector('main');
+  alert.hidden = false;
+  alert.textContent = '计算引擎出错，正在重新启动……';
+  main.inert = true;
+  try {
+    st.kv = await engine.open(createKelvora);
+  } catch (e) {
+    alert.textContent = '计算引擎出错，且无法重新启动；请重新载入本页。';
+    return;
+  }
+  st.recovering = false;
+  main.inert = false;
+  pass();
+  alert.textContent = '计算引擎出过错，已重新启动；设置、筛选和固定的组合都保留着。';
 }
 
 start();

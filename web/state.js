@@ -23,6 +23,9 @@ const st = {
   pinned: [],       // names of the pinned builds this pass holds
   hot: '',          // name of the highlighted build
   typing: false,    // a field is being typed: its history entry is rewritten
+  composing: false, // an input method is composing a text in a field or the filter box
+  note: '',         // what the filter box says of words or pins not taken
+  recovering: false, // the engine failed and a new one is starting
 
   // The chart: its lines ({ name, ys, pinned }), the armour of each
   // sample, each build's colour, the box's width, and which drawing is
@@ -37,23 +40,35 @@ const st = {
 
 const state = (function () {
 
-// Reads settings, filters and pins from a link's query string.
+// Reads settings, filters and pins from a link's query string. A filter
+// word or pin given twice counts once; one too long to be any name is
+// left out, and the filter box says so.
 function fromLink(search) {
-  const q = new URLSearchParams(search);
+  const q = new URLSearchParams(search), kv = st.kv;
   const vals = {};
   for (const f of engine.FIELDS) vals[f] = q.has(f) ? q.get(f) : st.start[f];
+  const words = [], pins = [];
+  let long = 0;
+  const keep = (list, x) => {
+    if (!kv.fits(x)) long++;
+    else if (!list.includes(x)) list.push(x);
+  };
+  for (const w of q.getAll('f').flatMap(kv.words)) keep(words, w);
+  for (const p of q.getAll('pin')) if (p !== '') keep(pins, p);
   return {
     vals,
     eff: { ...st.start },
-    words: q.getAll('f').flatMap(w => w.split(/\s+/)).filter(w => w !== ''),
-    pins: [...new Set(q.getAll('pin').filter(p => p !== ''))],
+    words,
+    pins,
+    note: long ? `链接中 ${long} 个筛选词或固定的组合过长（最多 ${kv.cap} 字节），未采用` : '',
   };
 }
 
-// The query string of the current state.
+// The query string of what is on screen: each setting at the value in
+// force, which a refused text leaves as it was.
 function toLink() {
   const q = new URLSearchParams();
-  for (const f of engine.FIELDS) q.append(f, st.vals[f]);
+  for (const f of engine.FIELDS) q.append(f, st.eff[f]);
   for (const w of st.words) q.append('f', w);
   for (const p of st.pins) q.append('pin', p);
   return '?' + q.toString();
@@ -73,6 +88,7 @@ function put(rec) {
   st.eff = { ...rec.eff };
   st.words = [...rec.words];
   st.pins = [...rec.pins];
+  st.note = rec.note || '';
   st.all = false;
   st.typing = false;
 }

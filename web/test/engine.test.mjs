@@ -96,7 +96,7 @@ describe('rows and curves of a pass', () => {
       kv.settings({ ...START, armor: String(a), n: '4' });
       kv.rank();
       const da = new Map(rows(kv.all()).map(r => [r[0], r[6]]));
-      names.forEach((nm, i) => assert.equal(curves[i][a / 50].toFixed(2), da.get(nm), `${nm} at ${a}`));
+      names.forEach((nm, i) => assert.equal(kv.fixed(curves[i][a / 50], 2), da.get(nm), `${nm} at ${a}`));
     }
     assert.deepEqual(kv.curve('无尽无尽', 0, 300, 10), []);
     assert.deepEqual(kv.curve(names[0], 300, 0, 10), []);
