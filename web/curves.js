@@ -22,7 +22,7 @@ function draw() {
   c.xs = [];
   for (let i = 0; i <= SAMPLES; i++) c.xs.push(i * step);
   c.colors = new Map(c.curves.map((l, i) => [l.name, chart.COLORS[i % chart.COLORS.length]]));
-  for (const tr of document.querySelectorAll('tbody tr')) tr.style.setProperty('--c', c.colors.get(tr.dataset.name) || 'transparent');
+  for (const tr of document.querySelectorAll('tbody tr')) table.tint(tr);
   chart.draw($('chart'), $('legend'), c.curves.map(l => ({ ...l, color: c.colors.get(l.name) })), c.xs, st.armor, c.width);
   mark(st.hot);
 }
@@ -128,5 +128,5 @@ function wire() {
   });
 }
 
-return { refresh, mark, wire };
+return { refresh, mark, afterPaint, wire };
 })();

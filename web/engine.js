@@ -98,6 +98,9 @@ async function open(factory) {
     cap,
     // Whether the engine takes the text: no more than cap bytes.
     fits: s => bytes(s) !== null,
+    // What the page keeps of a text: all of it, or as much of one too long
+    // as keeps it too long (a little over cap units of UTF-16).
+    clip: s => (s.length > cap ? s.slice(0, cap + 1) : s),
     // The words of a text, as the console's prompt splits a line.
     words: s => s.split(blanks).filter(w => w !== ''),
     // Each setting's rule, in the engine's order: its name, kind ('int' or

@@ -31,7 +31,7 @@ function apply() {
 // keystroke in a field starts a history entry that the following ones
 // rewrite.
 function typed(input) {
-  st.vals[input.name] = input.value;
+  st.vals[input.name] = st.kv.clip(input.value);
   page.change(!st.typing);
   st.typing = true;
 }

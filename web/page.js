@@ -44,12 +44,10 @@ function load(rec) {
 
 // Starts the engine, reads the start-up values and the link, and draws the
 // first ranking with every setting and filter of the link already applied.
-// Until then the page (whose fields already hold the start-up values, and
-// the link's) is inert and says it is loading; a browser that cannot run
-// the engine is told so.
+// Until then the page (whose fields already hold the start-up values) is
+// inert and says it is loading; a browser that cannot run the engine is
+// told so.
 async function start() {
-  const link = new URLSearchParams(location.search);
-  for (const f of engine.FIELDS) if (link.has(f)) $('f-' + f).value = link.get(f);
   try {
     st.kv = await engine.open(createKelvora);
   } catch (e) {

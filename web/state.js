@@ -26,6 +26,7 @@ const st = {
   composing: false, // an input method is composing a text in a field or the filter box
   note: '',         // what the filter box says of words or pins not taken
   recovering: false, // the engine failed and a new one is starting
+  history: { due: false, push: false },  // an address to write after the frame, and whether as a new entry
 
   // The chart: its lines ({ name, ys, pinned }), the armour of each
   // sample, each build's colour, the box's width, and which drawing is
@@ -46,7 +47,7 @@ const state = (function () {
 function fromLink(search) {
   const q = new URLSearchParams(search), kv = st.kv;
   const vals = {};
-  for (const f of engine.FIELDS) vals[f] = q.has(f) ? q.get(f) : st.start[f];
+  for (const f of engine.FIELDS) vals[f] = q.has(f) ? kv.clip(q.get(f)) : st.start[f];
   const words = [], pins = [];
   let long = 0;
   const keep = (list, x) => {
@@ -75,11 +76,21 @@ function toLink() {
 }
 
 // Records the state in the browser's history: a new entry, or the same one
-// rewritten while a field is being typed.
+// rewritten while a field is being typed. The address is written once the
+// frame that shows the change is painted (writing it costs a layout, and
+// in Chromium much more), and once for any changes before that frame: a
+// new entry if any of them asked for one.
 function remember(push) {
-  const rec = { vals: { ...st.vals }, eff: { ...st.eff }, words: [...st.words], pins: [...st.pins] };
-  if (push) history.pushState(rec, '', toLink());
-  else history.replaceState(rec, '', toLink());
+  const h = st.history;
+  h.push = h.push || push;
+  if (h.due) return;
+  h.due = true;
+  curves.afterPaint(() => {
+    const rec = { vals: { ...st.vals }, eff: { ...st.eff }, words: [...st.words], pins: [...st.pins] };
+    if (h.push) history.pushState(rec, '', toLink());
+    else history.replaceState(rec, '', toLink());
+    h.due = h.push = false;
+  });
 }
 
 // Puts a recorded or linked state in place.

@@ -7,8 +7,9 @@
 
 const table = (function () {
 
-// Fills one table row from an engine row, reusing the row's cells: a
-// header cell with the pin control and the name, then eleven data cells.
+// Fills one table row from an engine row, in place: a header cell with
+// the pin control and the name, then eleven data cells. Only what differs
+// from what the row shows is written, each text into its text node.
 function fillRow(tr, row) {
   if (tr.cells.length !== 12) {
     tr.textContent = '';
@@ -19,24 +20,42 @@ function fillRow(tr, row) {
     pin.className = 'pin';
     th.append(pin, document.createTextNode(''));
     tr.append(th);
-    for (let i = 1; i < 12; i++) tr.append(document.createElement('td'));
+    for (let i = 1; i < 12; i++) {
+      const td = document.createElement('td');
+      td.append('');
+      tr.append(td);
+    }
   }
   const { name, cells } = row;
   tr.line = row.line;               // the row's whole line, its key in the whole list
-  tr.dataset.name = name;
-  const th = tr.cells[0];
-  th.lastChild.nodeValue = name;
-  pinState(th.firstChild, name);
-  for (let i = 1; i < 12; i++) tr.cells[i].textContent = cells[i] ?? '';
-  tr.classList.toggle('hot', name === st.hot);
-  tr.style.setProperty('--c', st.chart.colors.get(name) || 'transparent');
+  if (tr.dataset.name !== name) {
+    tr.dataset.name = name;
+    tr.cells[0].lastChild.nodeValue = name;
+  }
+  pinState(tr.cells[0].firstChild, name);
+  for (let i = 1; i < 12; i++) {
+    const t = tr.cells[i].firstChild, v = cells[i] ?? '';
+    if (t.nodeValue !== v) t.nodeValue = v;
+  }
+  tint(tr);
+}
+
+// Marks a row highlighted, or not, and with its build's colour in the chart.
+function tint(tr) {
+  const name = tr.dataset.name, c = st.chart.colors.get(name) || 'transparent';
+  if (tr.classList.contains('hot') !== (name === st.hot)) tr.classList.toggle('hot');
+  if (tr.kvColor !== c) {
+    tr.kvColor = c;
+    tr.style.setProperty('--c', c);
+  }
 }
 
 // Shows on a row's pin button whether its build is pinned.
 function pinState(pin, name) {
-  const on = st.pins.includes(name);
-  pin.setAttribute('aria-pressed', on ? 'true' : 'false');
-  pin.setAttribute('aria-label', (on ? '取消固定 ' : '固定 ') + name);
+  const on = st.pins.includes(name), label = (on ? '取消固定 ' : '固定 ') + name;
+  if (pin.getAttribute('aria-label') === label) return;
+  pin.setAttribute('aria-pressed', String(on));
+  pin.setAttribute('aria-label', label);
 }
 
 // Writes the column labels into a table's head, once per shape; the last
@@ -119,5 +138,5 @@ function wire() {
   });
 }
 
-return { fillRow, pinState, fillHead, fillBody, draw, wire };
+return { fillRow, tint, pinState, fillHead, fillBody, draw, wire };
 })();

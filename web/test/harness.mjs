@@ -96,6 +96,13 @@ export async function settled(page) {
   { polling: 'mutation', timeout: 20000 });
 }
 
+// The page's address, once it is written: the page writes it after the
+// frame that shows a change, and so before a task queued after that frame.
+export function address(page) {
+  return page.evaluate(() => new Promise(r => requestAnimationFrame(() => setTimeout(() => r(location.href)))))
+    .then(href => new URL(href));
+}
+
 // The rows of a table that a selector picks, as shown: each row's cells'
 // text, blanks at the ends of each cell dropped.
 export function cells(page, rows) {
