@@ -46,7 +46,9 @@
 //   const char* kv_dialogue(p, n)   the whole console dialogue from start-up
 //                            state on the n GBK bytes at p, as over a pipe;
 //                            its output, GBK, kv_len() bytes. Leaves the
-//                            engine in the dialogue's state.
+//                            engine at start-up state again (a dialogue cut
+//                            short may leave a question's answer parked
+//                            where the build size lives).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -286,6 +288,7 @@ KV_EXPORT const char* kv_dialogue(const char* p, int n) {
     std::ostringstream os;
     run(is, os);
     res = os.str();
+    reset();
     npass = 0;
     return give();
 }
