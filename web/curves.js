@@ -66,9 +66,15 @@ function refresh() {
     if (token !== st.chart.token) return;
     const { to, step } = span();
     const top = st.view.rows.slice(0, TOP).map(r => r.name);
-    st.chart.curves = top.concat(st.pinned.filter(n => !top.includes(n)))
+    const lines = top.concat(st.pinned.filter(n => !top.includes(n)))
       .map(name => ({ name, ys: st.kv.curve(name, 0, to, step), pinned: st.pins.includes(name) }));
-    draw();
+    // Drawn again only when a line, or the current armour, differs.
+    const key = JSON.stringify([st.armor, lines]);
+    if (key !== st.chart.key) {
+      st.chart.key = key;
+      st.chart.curves = lines;
+      draw();
+    }
     $('chart').setAttribute('aria-busy', 'false');
   });
 }

@@ -68,6 +68,9 @@ async function start() {
   state.remember(false);
   document.querySelector('main').inert = false;
   document.documentElement.dataset.ready = 'true';
+  // The table for words other than item names, made while the page is idle
+  // rather than when the first such word is typed.
+  (window.requestIdleCallback || setTimeout)(() => st.kv.warm());
 }
 
 // ===== the engine failing =====

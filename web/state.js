@@ -29,9 +29,9 @@ const st = {
   history: { due: false, push: false },  // an address to write after the frame, and whether as a new entry
 
   // The chart: its lines ({ name, ys, pinned }), the armour of each
-  // sample, each build's colour, the box's width, and which drawing is
-  // awaited (a newer ranking drops an older one).
-  chart: { curves: [], xs: [], colors: new Map(), width: 0, token: 0 },
+  // sample, each build's colour, the box's width, which drawing is awaited
+  // (a newer ranking drops an older one), and what was drawn last.
+  chart: { curves: [], xs: [], colors: new Map(), width: 0, token: 0, key: '' },
 
   // The whole list, scrolled: a row's height, the rows that fit the box,
   // which listing the chunks being fetched belong to, and the build whose
