@@ -6,9 +6,7 @@
 // round-trip; nothing is requested from the network.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { consoleListings, launch, open, pageHead, pageRows, pageURL, settled } from './harness.mjs';
-
-const FIELDS = ['ad', 'aps', 'gain', 'armor', 'pb', 'mq', 'sx', 'n'];
+import { FIELDS, address, consoleListings, launch, open, pageHead, pageRows, settled } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -164,14 +162,14 @@ describe('links', () => {
     const page = await tab(t, { n: '4', f: '无尽' });
     await type(page, 'armor', '180');
     await page.$eval('#settings [name="armor"]', e => e.dispatchEvent(new Event('change', { bubbles: true })));
-    const link = new URL(page.url());
+    const link = await address(page);
     assert.equal(link.searchParams.get('armor'), '180');
     assert.deepEqual(link.searchParams.getAll('f'), ['无尽']);
     const rows = await pageRows(page);
     const values = await page.$$eval('#settings input', es => es.map(e => e.value));
 
     const again = await tab(t, Object.fromEntries(FIELDS.map(f => [f, link.searchParams.get(f)]).concat([['f', link.searchParams.getAll('f')]])));
-    assert.equal(new URL(again.url()).search, link.search);
+    assert.equal((await address(again)).search, link.search);
     assert.deepEqual(await again.$$eval('#settings input', es => es.map(e => e.value)), values);
     assert.deepEqual(await pageRows(again), rows);
     assert.deepEqual(rows, consoleListings({ ad: '100', aps: '0.8', gain: '0.625', armor: '180', n: '4' }, ['无尽'], [])[1].rows);

@@ -5,7 +5,7 @@
 // its build, and a filter that finds nothing.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { consoleListings, launch, open, pageRows, settled } from './harness.mjs';
+import { address, consoleListings, launch, open, pageRows, pinnedRows, settled } from './harness.mjs';
 
 let b;
 before(async () => { b = await launch(); });
@@ -25,10 +25,7 @@ async function tab(t, query, width = 1280, touch = false) {
 // The rows of the console's last listing for these settings and words.
 const consoleRows = (q, words = []) => consoleListings(q, words, []).at(-1).rows;
 const chartDrawn = p => p.waitForSelector('#chart[aria-busy="false"]');
-const pins = p => p.evaluate(() => new URLSearchParams(location.search).getAll('pin'));
-
-// The trimmed texts of the cells of the pinned builds' rows.
-const pinnedRows = p => p.$$eval('#pinned tbody tr', trs => trs.map(tr => [...tr.cells].map(c => c.textContent.trim())));
+const pins = async p => (await address(p)).searchParams.getAll('pin');
 
 test('at a phone\'s width the page never scrolls sideways, and its controls are 40 px tall', async t => {
   for (const q of [{ n: '5' }, { n: '5', f: '无尽', pin: '无尽羊刀夺萃岚切飓风' }, { n: '1', ad: 'abc' }]) {
@@ -102,7 +99,7 @@ test('a change in the form moves the address, and Back and Forward restore the r
   await p.click('#f-armor', { clickCount: 3 });
   await p.keyboard.type('250');
   await p.keyboard.press('Tab');
-  assert.equal(new URL(p.url()).searchParams.get('armor'), '250');
+  assert.equal((await address(p)).searchParams.get('armor'), '250');
   const changed = await pageRows(p);
   assert.deepEqual(changed, consoleRows({ ad: '100', aps: '0.8', gain: '0.625', armor: '250', n: '3' }));
   await p.goBack();
@@ -228,6 +225,6 @@ test('a filter that finds nothing says so, keeps its words, and one can be remov
   assert.deepEqual(await pageRows(p), []);
   assert.deepEqual(await p.$$eval('#words li', l => l.map(e => e.firstChild.textContent)), ['无尽', '饮血', 'abc']);
   await p.click('#words button[aria-label="去掉 abc"]');
-  assert.deepEqual(new URL(p.url()).searchParams.getAll('f'), ['无尽', '饮血']);
+  assert.deepEqual((await address(p)).searchParams.getAll('f'), ['无尽', '饮血']);
   assert.deepEqual(await pageRows(p), consoleRows({ n: '2' }, ['无尽', '饮血']));
 });
