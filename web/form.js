@@ -24,6 +24,7 @@ function apply() {
     }
   }
   st.armor = Number(kv.values().armor);
+  narrow.say(bad);
 }
 
 // Connects the fields: a typed value re-ranks at once, and the first

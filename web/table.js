@@ -97,8 +97,13 @@ function draw() {
 }
 
 // Connects the pager: each press redraws the ranking, then the chart
-// follows.
+// follows. The skip link at the page's top leads into the ranking's box
+// (without a fragment in the address, which holds the page's state).
 function wire() {
+  $('skip').addEventListener('click', e => {
+    e.preventDefault();
+    $('box').focus();
+  });
   $('prev').addEventListener('click', () => {
     if (st.starts.length > 1) st.starts.pop();
     draw();

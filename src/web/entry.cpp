@@ -8,7 +8,8 @@
 //   int kv_settings(ad, aps, gain, armor, pb, mq, sx, n)
 //       Eight texts, each read as the console's questions read an answer
 //       (integers, aps and gain single floats, the bound of 1e8), the whole
-//       text one number, blanks at its ends aside. Returns a mask: bit i set
+//       text one number, blanks at its ends aside; full-width digits, signs
+//       and points count as ASCII ones here. Returns a mask: bit i set
 //       when field i (ad = bit 0 ... n = bit 7) is refused. The ranges: ad
 //       1 or more; aps, gain 0 to 5; armor 0 or more; pb 1 to 400; mq, sx
 //       0 or more; n 1 to 5. Accepted fields are applied; a refused one keeps
@@ -92,11 +93,38 @@ static std::string gbk(const char* s) {
     return g;
 }
 
-// A field's text as the questions' word: blanks at its ends dropped. A
-// blank left inside, or a byte outside ASCII (where GBK and UTF-8 differ),
-// is refused by wordint and wordflt as any other non-digit is.
+// The ASCII character that the full-width form at the start of UTF-8 text
+// u stands for in a field, and its length: ０-９ ＋ － ． (U+FF10-FF19,
+// FF0B, FF0D, FF0E: EF BC xx), 。 as a point and the ideographic space as
+// a blank (U+3002, U+3000: E3 80 xx). A Chinese input method in full-width
+// mode types these. 0 if there is none.
+static char halfwidth(std::string_view u) {
+    if (u.size() < 3) return 0;
+    const unsigned char a = u[0], b = u[1], c = u[2];
+    if (a == 0xEF && b == 0xBC) {
+        if (c >= 0x90 && c <= 0x99) return char('0' + (c - 0x90));
+        if (c == 0x8B) return '+';
+        if (c == 0x8D) return '-';
+        if (c == 0x8E) return '.';
+    }
+    if (a == 0xE3 && b == 0x80 && c == 0x82) return '.';
+    if (a == 0xE3 && b == 0x80 && c == 0x80) return ' ';
+    return 0;
+}
+
+// A field's text as the questions' word: full-width digits, signs, points
+// and spaces read as their ASCII forms (the page's own input; the console
+// reads only ASCII ones), then blanks at its ends dropped. A blank left
+// inside, or another byte outside ASCII (where GBK and UTF-8 differ), is
+// refused by wordint and wordflt as any other non-digit is.
 static std::string word(const char* s) {
-    std::string_view w = s ? s : "";
+    std::string a;
+    for (std::string_view u = s ? s : ""; !u.empty();) {
+        const char h = halfwidth(u);
+        a += h ? h : u.front();
+        u.remove_prefix(h ? 3 : 1);
+    }
+    std::string_view w = a;
     while (!w.empty() && blank(w.front())) w.remove_prefix(1);
     while (!w.empty() && blank(w.back())) w.remove_suffix(1);
     return std::string(w);

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page on a narrow screen. There the settings fold into one line that
+// says them (the line the printed page shows too), and the item buttons
+// fold away, each opened by a tap, so that a phone's first screen reaches
+// the ranking. The 均伤 column stays beside the names while a table
+// scrolls sideways (page.css), told here how wide the names are, and a
+// table wider than its box says that it scrolls.
+'use strict';
+
+const narrow = (function () {
+
+// The settings' names in their line, shorter than the form's labels.
+const SHORT = { ad: '攻击力', aps: '攻速', gain: '攻速收益', armor: '护甲', pb: '破败', mq: '魔切', sx: '三项', n: '组合数' };
+
+// Writes the settings in force into their line; a refused field also says
+// what was typed, which the ranking does not use.
+function say(bad) {
+  const v = st.kv.values();
+  $('line').replaceChildren(...engine.FIELDS.flatMap((f, i) => {
+    const s = document.createElement('span');
+    s.textContent = SHORT[f] + ' ' + v[f];
+    if (bad.includes(f)) {
+      s.className = 'bad';
+      s.textContent += '（' + st.vals[f] + ' 有误）';
+    }
+    return i ? ['　', s] : [s];
+  }));
+}
+
+// Gives each table the width of its names' column, for the 均伤 column
+// held beside it, and marks the ranking's box when its table is wider.
+function measure() {
+  for (const t of [$('ranking'), $('pinned')]) {
+    const th = t.tHead.rows[0]?.cells[0];
+    if (th) t.style.setProperty('--lead', th.getBoundingClientRect().width + 'px');
+  }
+  const box = $('box');
+  box.classList.toggle('wide', box.scrollWidth > box.clientWidth);
+}
+
+// Connects the folds (a tap opens or closes one) and measures the tables
+// again whenever they or the ranking's box change size.
+function wire() {
+  for (const b of document.querySelectorAll('button.fold')) {
+    b.addEventListener('click', () => b.setAttribute('aria-expanded', String(b.getAttribute('aria-expanded') !== 'true')));
+  }
+  const ro = new ResizeObserver(measure);
+  for (const id of ['box', 'ranking', 'pinned']) ro.observe($(id));
+}
+
+wire();
+
+return { say };
+})();
