@@ -31,8 +31,8 @@ function say(bad) {
 // held beside it, and marks the ranking's box when its table is wider.
 function measure() {
   for (const t of [$('ranking'), $('pinned')]) {
-    const th = t.tHead.rows[0]?.cells[0];
-    if (th) t.style.setProperty('--lead', th.getBoundingClientRect().width + 'px');
+    const th = t.tHead.rows[0]?.cells[0], lead = th && th.getBoundingClientRect().width + 'px';
+    if (th && t.style.getPropertyValue('--lead') !== lead) t.style.setProperty('--lead', lead);
   }
   const box = $('box');
   box.classList.toggle('wide', box.scrollWidth > box.clientWidth);
