@@ -8,7 +8,9 @@
 const chart = (function () {
 
 const SVG = 'http://www.w3.org/2000/svg';
-const COLORS = ['#1f5fbf', '#d9480f', '#2b8a3e', '#9c36b5', '#c92a2a', '#0b7285', '#5c940d', '#862e9c', '#e67700', '#364fc7'];
+// The lines' colours, set in page.css for the light and the dark page; in
+// high contrast each line has its own dashes instead (data-k).
+const COLORS = Array.from({ length: 10 }, (_, k) => `var(--k${k})`);
 const L = 58, R = 14, T = 14, B = 40;   // margins inside the chart
 
 // What was drawn last: the box, size, samples, lines and the two scales.
@@ -62,19 +64,21 @@ function draw(box, legend, lines, xs, armor, width) {
   svg.append(el('text', { x: W - R, y: H - 4, 'text-anchor': 'end' }, '敌方护甲'));
   svg.append(el('line', { class: 'now', x1: sx(armor), x2: sx(armor), y1: T, y2: H - B }));
   svg.append(el('text', { x: sx(armor) + 4, y: T + 10 }, '当前 ' + armor));
-  for (const c of lines) {
+  lines.forEach((c, k) => {
     const d = c.ys.map((v, j) => (j ? 'L' : 'M') + sx(xs[j]).toFixed(1) + ' ' + sy(v).toFixed(1)).join('');
-    svg.append(el('path', { class: 'curve' + (c.pinned ? ' pinned' : ''), d, stroke: c.color, 'data-name': c.name }));
+    const look = { class: c.pinned ? 'pinned' : '', style: 'stroke:' + c.color, 'data-k': k % COLORS.length };
+    svg.append(el('path', { ...look, class: c.pinned ? 'curve pinned' : 'curve', d, 'data-name': c.name }));
     const b = document.createElement('button');
     b.type = 'button';
     b.dataset.name = c.name;
-    const sw = document.createElement('i');
-    sw.style.background = c.color;
+    // The legend's mark: a piece of the line as it is drawn.
+    const sw = el('svg', { class: 'sw', width: 32, height: 8, 'aria-hidden': 'true' });
+    sw.append(el('line', { ...look, x1: 0, y1: 4, x2: 32, y2: 4 }));
     b.append(sw, c.name + (c.pinned ? ' ★' : ''));
     const li = document.createElement('li');
     li.append(b);
     legend.append(li);
-  }
+  });
   svg.append(el('circle', { class: 'dot', r: 5, cx: -10, cy: -10, visibility: 'hidden' }));
 }
 
@@ -85,7 +89,7 @@ function dot(name, j) {
   if (!c || !d || !g.sx || j < 0 || j >= c.ys.length) return null;
   d.setAttribute('cx', g.sx(g.xs[j]));
   d.setAttribute('cy', g.sy(c.ys[j]));
-  d.setAttribute('fill', c.color);
+  d.style.fill = c.color;
   d.setAttribute('visibility', 'visible');
   d.dataset.j = j;
   return c.ys[j];
@@ -103,19 +107,23 @@ function dotted() {
   return d && d.getAttribute('visibility') === 'visible' ? Number(d.dataset.j) : -1;
 }
 
-// The line and sample nearest a pointer event, within reach of the line.
+// The line nearest a pointer event, measured vertically at the pointer's
+// armour (between two samples, on the straight piece drawn between them),
+// within reach of the line; and the sample nearest the pointer.
 function nearest(ev) {
   const svg = g.box && g.box.querySelector('svg');
   if (!svg || !g.sx) return null;
   const r = svg.getBoundingClientRect();
   const x = (ev.clientX - r.left) * g.W / r.width, y = (ev.clientY - r.top) * g.H / r.height;
   const n = g.xs.length - 1;
-  const j = Math.round((x - L) / (g.W - L - R) * n);
+  const at = (x - L) / (g.W - L - R) * n;     // the pointer's armour, in samples
+  const j = Math.round(at);
   if (j < 0 || j > n) return null;
+  const i = Math.min(Math.max(Math.floor(at), 0), n - 1), f = Math.min(Math.max(at - i, 0), 1);
   let best = null, gap = 24;
   for (const c of g.lines) {
-    if (j >= c.ys.length) continue;
-    const d = Math.abs(g.sy(c.ys[j]) - y);
+    if (i + 1 >= c.ys.length) continue;
+    const d = Math.abs(g.sy(c.ys[i] + (c.ys[i + 1] - c.ys[i]) * f) - y);
     if (d < gap) { gap = d; best = c.name; }
   }
   return best && { name: best, j };

@@ -55,18 +55,24 @@ function nowIndex() {
   return Math.round(st.armor / (xs[1] - xs[0] || 1));
 }
 
-// The chart follows the rows on screen: the top of the current view and the
-// pinned builds. It is drawn in a task of its own once the table is painted,
-// so a new ranking shows without waiting for the curves; a newer ranking
-// drops a chart still waiting.
+// The builds the chart draws: the top of the rows on screen (the page, or
+// those at the top of the whole list's box) and the pinned ones.
+function drawn() {
+  const at = st.all ? whole.firstInView() : 0;
+  const top = st.view.rows.slice(at, at + TOP).map(r => r.name);
+  return top.concat(st.pinned.filter(n => !top.includes(n)));
+}
+
+// The chart follows the rows on screen. It is drawn in a task of its own
+// once the table is painted, so a new ranking shows without waiting for the
+// curves; a newer ranking drops a chart still waiting.
 function refresh() {
   const token = ++st.chart.token;
   $('chart').setAttribute('aria-busy', 'true');
   afterPaint(() => {
     if (token !== st.chart.token) return;
     const { to, step } = span();
-    const top = st.view.rows.slice(0, TOP).map(r => r.name);
-    const lines = top.concat(st.pinned.filter(n => !top.includes(n)))
+    const lines = drawn()
       .map(name => ({ name, ys: st.kv.curve(name, 0, to, step), pinned: st.pins.includes(name) }));
     // Drawn again only when a line, or the current armour, differs.
     const key = JSON.stringify([st.armor, lines]);
@@ -89,9 +95,16 @@ function afterPaint(f) {
 // Connects the chart, its legend and the tables' rows: pointing at a line
 // or a row, or focusing a legend button, highlights that build; ← and →
 // move along a focused line. The chart is redrawn when its box's width
-// changes.
+// changes, and when the whole list, scrolled, comes to rest on other rows.
 function wire() {
   const box = $('chart'), legend = $('legend');
+  let rest = 0;
+  $('box').addEventListener('scroll', () => {
+    clearTimeout(rest);
+    if (st.all) rest = setTimeout(() => {
+      if (drawn().join('\n') !== st.chart.curves.map(l => l.name).join('\n')) refresh();
+    }, 150);
+  }, { passive: true });
   st.chart.width = box.clientWidth;
   new ResizeObserver(en => {
     const w = Math.round(en[0].contentRect.width);

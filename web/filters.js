@@ -13,7 +13,7 @@ const filters = (function () {
 // words not taken.
 function draw() {
   for (const b of $('items').children) b.setAttribute('aria-pressed', String(st.words.includes(b.dataset.word)));
-  $('words').replaceChildren(...st.words.map(w => chip(w, '', () => drop(w))));
+  $('words').replaceChildren(...st.words.map(w => chip(w, '', () => drop(w), 'f-word')));
   $('m-word').textContent = st.note;
 }
 
@@ -38,15 +38,20 @@ function drop(w) {
   page.change(true);
 }
 
-// A word with a button that takes it away.
-function chip(text, note, remove) {
+// A word with a button that takes it away. The focus on that button moves
+// to the next word's, or with none to the element of id `after`.
+function chip(text, note, remove, after) {
   const li = document.createElement('li');
   li.append(text + (note ? '（' + note + '）' : ''));
   const b = document.createElement('button');
   b.type = 'button';
   b.textContent = '×';
   b.setAttribute('aria-label', '去掉 ' + text);
-  b.addEventListener('click', remove);
+  b.addEventListener('click', () => {
+    const list = li.parentNode, at = [...list.children].indexOf(li), had = document.activeElement === b;
+    remove();
+    if (had) (list.children[at]?.querySelector('button') || $(after)).focus();
+  });
   li.append(b);
   return li;
 }
@@ -63,7 +68,7 @@ function drawPinned() {
   if (here.length) table.fillHead(t, st.kv.show(0, 0).head);
   table.fillBody(t.tBodies[0], here.map(p => p.row));
   t.parentNode.hidden = here.length === 0;
-  $('absent').replaceChildren(...pinned.filter(p => !p.row).map(p => chip(p.name, '不在本次组合中', () => toggle(p.name))));
+  $('absent').replaceChildren(...pinned.filter(p => !p.row).map(p => chip(p.name, '不在本次组合中', () => toggle(p.name), 'box')));
 }
 
 // Pins a build, or unpins it. The pass stays as it is, and so do the page

@@ -25,6 +25,7 @@ function apply() {
     }
   }
   st.armor = Number(kv.values().armor);
+  narrow.say(bad);
 }
 
 // A field's text taken: the ranking follows at once, and the first

@@ -74,11 +74,23 @@ function fillHead(t, head) {
   t.tHead.replaceChildren(tr);
 }
 
-// Sets a table body to exactly `rows.length` rows showing those rows.
+// Sets a table body to exactly `rows.length` rows showing those rows. The
+// body's rows are counted once and walked from one to the next: the live
+// tbody.rows, read or indexed after each change, would be counted again
+// each time (a whole list on paper is thousands of rows).
 function fillBody(tbody, rows) {
-  while (tbody.rows.length > rows.length) tbody.lastChild.remove();
-  while (tbody.rows.length < rows.length) tbody.append(document.createElement('tr'));
-  rows.forEach((r, i) => fillRow(tbody.rows[i], r));
+  let n = tbody.rows.length;
+  for (; n > rows.length; n--) tbody.lastChild.remove();
+  if (n < rows.length) {
+    const add = document.createDocumentFragment();
+    for (; n < rows.length; n++) add.append(document.createElement('tr'));
+    tbody.append(add);
+  }
+  let tr = tbody.firstElementChild;
+  for (const r of rows) {
+    fillRow(tr, r);
+    tr = tr.nextElementSibling;
+  }
 }
 
 // The current page, or the whole ranking, of the current pass. The whole
@@ -116,8 +128,13 @@ function draw() {
 }
 
 // Connects the pager: each press redraws the ranking, then the chart
-// follows.
+// follows. The skip link at the page's top leads into the ranking's box
+// (without a fragment in the address, which holds the page's state).
 function wire() {
+  $('skip').addEventListener('click', e => {
+    e.preventDefault();
+    $('box').focus();
+  });
   $('prev').addEventListener('click', () => {
     if (st.starts.length > 1) st.starts.pop();
     draw();

@@ -112,5 +112,5 @@ function wire() {
   window.addEventListener('resize', () => { if (st.all) layout(); });
 }
 
-return { FIRST, more, layout, paint, wire };
+return { FIRST, more, layout, paint, firstInView, wire };
 })();

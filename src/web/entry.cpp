@@ -15,11 +15,14 @@
 //                            kv_set's k: name, kind (i: integer, f: single
 //                            precision), lowest and highest value taken,
 //                            and the range in words, tab-separated
-//   const char* kv_blanks()  the bytes that separate words
+//   const char* kv_blanks()  the characters that separate words: the
+//                            console's blanks, and the full-width space
 //   int kv_set(p, n, k)      setting k read from the text as the console's
 //                            question reads an answer, the whole text one
 //                            word (blanks at its ends aside) and applied if
-//                            taken; 1 if refused, when it keeps its value
+//                            taken; 1 if refused, when it keeps its value.
+//                            Full-width digits, signs and points count as
+//                            ASCII ones here (the page's own input).
 //   const char* kv_values()  the settings in force, in kv_set's order,
 //                            space-separated (at start: start-up values)
 //   int kv_rank()            one pass with the settings in force (every filter
@@ -125,10 +128,52 @@ static std::string gbk(std::string_view s) {
     return g;
 }
 
-// A field's text as the questions' word: blanks at its ends dropped. A
-// blank left inside, or a byte outside ASCII (where GBK and UTF-8 differ),
-// is refused by wordint and wordflt as any other non-digit is.
-static std::string word(std::string_view w) {
+// ===== the page's own input: full-width forms =====
+
+// The ideographic space, which separates words as a blank does.
+static constexpr std::string_view widespace = "\xE3\x80\x80";  // U+3000
+
+// The ASCII character that the full-width form at the start of UTF-8 text
+// u stands for, its length being 3: ０-９ ＋ － ． (U+FF10-FF19, FF0B,
+// FF0D, FF0E: EF BC xx), 。 as a point (U+3002) and the ideographic space
+// as a blank. A Chinese input method in full-width mode types these. 0 if
+// there is none.
+static char halfwidth(std::string_view u) {
+    if (u.size() < 3) return 0;
+    if (u.substr(0, 3) == widespace) return ' ';
+    const unsigned char a = u[0], b = u[1], c = u[2];
+    if (a == 0xEF && b == 0xBC) {
+        if (c >= 0x90 && c <= 0x99) return char('0' + (c - 0x90));
+        if (c == 0x8B) return '+';
+        if (c == 0x8D) return '-';
+        if (c == 0x8E) return '.';
+    }
+    if (a == 0xE3 && b == 0x80 && c == 0x82) return '.';
+    return 0;
+}
+
+// UTF-8 text with its full-width forms read as ASCII: all of them (a
+// field's text), or only the space (words, whose other characters are
+// matched as they are).
+static std::string halfwidths(std::string_view u, bool all) {
+    std::string a;
+    while (!u.empty()) {
+        const char h = halfwidth(u);
+        const bool fold = h == ' ' || (h && all);
+        a += fold ? h : u.front();
+        u.remove_prefix(fold ? 3 : 1);
+    }
+    return a;
+}
+
+// A field's text as the questions' word: its full-width forms read as
+// ASCII (the console reads only ASCII ones), then blanks at its ends
+// dropped. A text too long for any answer stays as it is, too long. A
+// blank left inside, or another byte outside ASCII (where GBK and UTF-8
+// differ), is refused by wordint and wordflt as any other non-digit is.
+static std::string word(std::string_view t) {
+    const std::string a = t.size() > wordcap ? std::string(t) : halfwidths(t, true);
+    std::string_view w = a;
     while (!w.empty() && blank((unsigned char)w.front())) w.remove_prefix(1);
     while (!w.empty() && blank((unsigned char)w.back())) w.remove_suffix(1);
     return std::string(w);
@@ -180,6 +225,7 @@ KV_EXPORT const char* kv_blanks() {
     res.clear();
     for (int c = 1; c < 128; c++)
         if (blank(c)) res += (char)c;
+    res += widespace;
     return give();
 }
 
@@ -215,7 +261,7 @@ KV_EXPORT int kv_rank() {
 KV_EXPORT int kv_slots() { return num1; }
 
 KV_EXPORT int kv_filter(const char* p, int n) {
-    std::istringstream words(gbk(text(p, n)));
+    std::istringstream words(gbk(halfwidths(text(p, n), false)));
     std::string a;
     while (words >> a) {
         capture([&] { pinkwp(a); });

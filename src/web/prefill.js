@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes into the page's shell what the page shows before its engine has
 // started, asked of that engine (built for node) through the page's own
-// binding: each field's start-up value, and the 20 item buttons. The page
+// binding: each field's start-up value, the settings' folded line (as
+// web/narrow.js writes it), the 20 item buttons, and the rows a page of
+// the ranking holds, whose room is kept until they come. The page
 // then paints its first frame as it will stay, instead of moving when the
 // engine is ready.
 // usage: node prefill.js IN OUT MODULE BINDING
@@ -11,6 +13,7 @@ const path = require('path');
 
 const [input, output, mod, binding] = process.argv.slice(2);
 const engine = require(path.resolve(binding));
+const narrow = require(path.join(path.dirname(path.resolve(binding)), 'narrow.js'));
 
 // Text for an attribute or an element's content.
 const esc = s => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
@@ -31,6 +34,10 @@ engine.open(require(path.resolve(mod))).then(kv => {
     const tag = `<input id="f-${f}" name="${f}"`;
     page = once(page, tag, `${tag} value="${esc(kv.start[f])}"`);
   }
+  const box = '<div class="scroll" id="box"';
+  page = once(page, box, `${box} style="--page: ${kv.page}"`);
+  const line = '<span id="line">';
+  page = once(page, line + '设置</span>', line + narrow.parts(kv.start).map(t => `<span>${esc(t)}</span>`).join(narrow.GAP) + '</span>');
   const items = '<div id="items" role="group" aria-label="装备">';
   page = once(page, items + '</div>', items + kv.items.map(w =>
     `<button type="button" data-word="${esc(w)}" aria-pressed="false">${esc(w)}</button>`).join('') + '</div>');

@@ -19,7 +19,7 @@ describe('settings', () => {
   const cases = [
     ['ad', '1', true], ['ad', '0', false], ['ad', '-5', false], ['ad', '+90', true], ['ad', ' 90\t', true],
     ['ad', '9 0', false], ['ad', '', false], ['ad', '1.0', false], ['ad', '100000000', true],
-    ['ad', '100000001', false], ['ad', '９０', false],
+    ['ad', '100000001', false], ['ad', '９０', true], ['ad', '９　０', false], ['ad', '９Ｏ', false],
     ['aps', '0', true], ['aps', '-0', true], ['aps', '5', true], ['aps', '5.0000001', true],
     ['aps', '5.000001', false], ['aps', '2.', true], ['aps', '.5', true], ['aps', '1e0', true],
     ['aps', 'e1', false], ['aps', '1e', false], ['aps', '.', false], ['aps', 'nan', false],
@@ -40,6 +40,23 @@ describe('settings', () => {
     const wrong = { ad: '0', aps: 'x', gain: '9', armor: '-1', pb: '401', mq: '-1', sx: '-1', n: '6' };
     assert.deepEqual(kv.settings(wrong), FIELDS);
     assert.deepEqual(kv.values(), START);
+  });
+
+  test('full-width digits, signs, points and spaces read as their ASCII forms in every field', () => {
+    // [field, as a Chinese input method types it, as ASCII]
+    const wide = [
+      ['ad', '＋９０', '+90'], ['aps', '０。９', '0.9'], ['aps', '１．２５', '1.25'], ['aps', '－０', '-0'],
+      ['gain', '　１．５　', '1.5'], ['gain', '２。', '2.'], ['armor', '２００', '200'], ['pb', '４００', '400'],
+      ['mq', '０', '0'], ['sx', '７８９', '789'], ['n', '３', '3'],
+    ];
+    for (const [field, text, ascii] of wide) {
+      assert.deepEqual(kv.settings({ ...START, [field]: ascii }), [], ascii);
+      const want = kv.values()[field];
+      kv.settings(START);
+      assert.deepEqual(kv.settings({ ...START, [field]: text }), [], `${field} = ${text}`);
+      assert.equal(kv.values()[field], want, `${field} = ${text}`);
+    }
+    kv.settings(START);
   });
 
   test('a single-precision value is read directly, not through a double', () => {
@@ -72,6 +89,19 @@ describe('filters', () => {
       assert.deepEqual(rows(kv.all()), want);
     });
   }
+});
+
+describe('words', () => {
+  test('a full-width space separates words as a blank does, in the page\'s split and in the engine\'s filter', () => {
+    assert.deepEqual(kv.words('无尽　饮血'), ['无尽', '饮血']);
+    assert.deepEqual(kv.words('　无尽 \t饮血　　'), ['无尽', '饮血']);
+    assert.deepEqual(kv.words('７'), ['７'], 'a full-width digit in a word stays as it is');
+    kv.settings({ ...START, n: '2' });
+    kv.rank();
+    const want = consoleListings({ n: '2' }, ['无尽', '饮血']).at(-1).rows;
+    assert.equal(kv.filter('无尽　饮血'), want.length);
+    assert.deepEqual(rows(kv.all()), want);
+  });
 });
 
 describe('rows and curves of a pass', () => {

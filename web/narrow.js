@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page on a narrow screen. There the settings fold into one line that
+// says them (the line the printed page shows too), and the item buttons
+// fold away, each opened by a tap, so that a phone's first screen reaches
+// the ranking. The 均伤 column stays beside the names while a table
+// scrolls sideways (page.css), told here how wide the names are, and a
+// table wider than its box says that it scrolls. The page's build writes
+// the start-up line into the page (prefill.js), through parts.
+'use strict';
+
+const narrow = (function () {
+
+// The settings' names in their line, shorter than the form's labels.
+const SHORT = { ad: '攻击力', aps: '攻速', gain: '攻速收益', armor: '护甲', pb: '破败', mq: '魔切', sx: '三项', n: '组合数' };
+// The settings in the engine's order (from the page's binding, or under
+// node, where the page's build writes the start-up line, from its module).
+const FIELDS = (typeof engine === 'object' ? engine : require('./engine.js')).FIELDS;
+const GAP = '　';      // between two settings in the line
+
+// Each setting of the line, as its short name and value ({ field: text }).
+function parts(v) {
+  return FIELDS.map(f => SHORT[f] + ' ' + v[f]);
+}
+
+// Writes the settings in force into their line; a refused field also says
+// what was typed, which the ranking does not use.
+function say(bad) {
+  const v = st.kv.values();
+  $('line').replaceChildren(...parts(v).flatMap((text, i) => {
+    const s = document.createElement('span'), f = FIELDS[i];
+    s.textContent = text;
+    if (bad.includes(f)) {
+      s.className = 'bad';
+      s.textContent += '（' + st.vals[f] + ' 有误）';
+    }
+    return i ? [GAP, s] : [s];
+  }));
+}
+
+// Gives each table the width of its names' column, for the 均伤 column
+// held beside it, and marks the ranking's box when its table is wider.
+function measure() {
+  for (const t of [$('ranking'), $('pinned')]) {
+    const th = t.tHead.rows[0]?.cells[0], lead = th && th.getBoundingClientRect().width + 'px';
+    if (th && t.style.getPropertyValue('--lead') !== lead) t.style.setProperty('--lead', lead);
+  }
+  const box = $('box');
+  box.classList.toggle('wide', box.scrollWidth > box.clientWidth);
+}
+
+// Connects the folds (a tap opens or closes one) and measures the tables
+// again whenever they or the ranking's box change size.
+function wire() {
+  for (const b of document.querySelectorAll('button.fold')) {
+    b.addEventListener('click', () => b.setAttribute('aria-expanded', String(b.getAttribute('aria-expanded') !== 'true')));
+  }
+  const ro = new ResizeObserver(measure);
+  for (const id of ['box', 'ranking', 'pinned']) ro.observe($(id));
+}
+
+if (typeof document === 'object') wire();
+
+return { GAP, parts, say };
+})();
+
+if (typeof module === 'object' && module.exports) module.exports = narrow;
