@@ -121,6 +121,63 @@ async function open(factory) {
       return M.HEAPU8.slice(p, p + M.ccall('kv_dialogue_len', n, [], []));
     },
   };
+  // The answers beyond the console's listing (src/web/answers.cpp). Items
+  // cross as bits, item it as bit it; names of no item are passed over.
+  const more = {
+    leave: M.cwrap('kv_leave', n, [n]),
+    upgrades: M.cwrap('kv_upgrades', s, [n]),
+    leaders: M.cwrap('kv_leaders', s, [n, n]),
+    gap: M.cwrap('kv_gap', s, [n]),
+    csv: M.cwrap('kv_csv', s, []),
+  };
+  const bits = names => names.reduce((b, w) => (kv.items.includes(w) ? b | (1 << kv.items.indexOf(w)) : b), 0);
+  const lines = t => t.split('\n').filter(l => l !== '');
+  Object.assign(kv, {
+    // The items of a build's name, in order; null if it is no build's name.
+    itemsOf(name) {
+      const out = [];
+      for (let rest = name; rest;) {
+        const it = kv.items.find(w => rest.startsWith(w));
+        if (!it) return null;
+        out.push(it);
+        rest = rest.slice(it.length);
+      }
+      return out.length ? out : null;
+    },
+    // Hides every visible build of the pass that holds one of the items, as
+    // a filter hides, positions kept; the builds left visible.
+    leave: names => more.leave(bits(names)),
+    // For each item not held, best first: the item, the build of the held
+    // items and it as the console ranks builds of that size (a row), and
+    // the gain of 均伤 over the held items alone ('' when none is held).
+    upgrades(held) {
+      return lines(more.upgrades(bits(held))).map(l => {
+        const [it, gain, ...line] = l.split('\t');
+        return { item: kv.items[it], gain, row: row(line.join('\t')) };
+      });
+    },
+    // The leader at each armour from `from` to `to`, in runs: { from, to,
+    // names }, the names of the visible builds tied for the top, the one
+    // the console lists first at each armour of the run first.
+    leaders(from, to) {
+      return lines(more.leaders(from, to)).map(l => {
+        const [a, b, ...names] = l.split(' ');
+        return { from: Number(a), to: Number(b), names };
+      });
+    },
+    // A build of the pass against the first visible build: { points,
+    // percent } as signed text (percent '' where the top's 均伤 is 0);
+    // null if the pass has no such build or shows none.
+    gap(name) {
+      const its = kv.itemsOf(name);
+      const t = its ? more.gap(bits(its)) : '';
+      if (!t) return null;
+      const [points, percent] = t.split('\t');
+      return { points, percent };
+    },
+    // The visible builds as CSV: the column labels, then a line a build.
+    csv: () => more.csv(),
+  });
   return kv;
 }
 

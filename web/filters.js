@@ -52,6 +52,7 @@ function drawPinned() {
   const t = $('pinned');
   if (here.length) table.fillHead(t, st.kv.show(0, 0).head);
   table.fillBody(t.tBodies[0], here.map(p => p.row));
+  gaps.draw();
   t.parentNode.hidden = here.length === 0;
   $('absent').replaceChildren(...pinned.filter(p => !p.row).map(p => chip(p.name, '不在本次组合中', () => toggle(p.name))));
 }

@@ -13,6 +13,8 @@ const st = {
   eff: {},          // last accepted text of each field (what the engine holds)
   words: [],        // filter words in force, in order
   pins: [],         // pinned build names
+  own: [],          // items held, at most four, for the next item (own)
+  out: [],          // items left out: builds holding one are hidden (x)
 
   // What is on screen.
   start: {},        // the program's start-up values
@@ -33,11 +35,21 @@ const st = {
   // which listing the chunks being fetched belong to, and the build whose
   // focused pin scrolled out of view.
   list: { rowH: 32, fit: 0, token: 0, held: '' },
+
+  // The leader at every armour: its runs ({ from, to, names }) as the
+  // engine gives them, the armours where another build takes the lead
+  // ({ at, name }), and which working-out is awaited.
+  lead: { runs: [], passes: [], token: 0 },
+
+  // The ranking as CSV: the file's address, and whether it holds the view
+  // on screen.
+  csv: { url: '', fresh: false },
 };
 
 const state = (function () {
 
-// Reads settings, filters and pins from a link's query string.
+// Reads settings, filters, pins, and items held and left out from a link's
+// query string.
 function fromLink(search) {
   const q = new URLSearchParams(search);
   const vals = {};
@@ -47,7 +59,14 @@ function fromLink(search) {
     eff: { ...st.start },
     words: q.getAll('f').flatMap(w => w.split(/\s+/)).filter(w => w !== ''),
     pins: [...new Set(q.getAll('pin').filter(p => p !== ''))],
+    own: items(q.getAll('own')).slice(0, 4),
+    out: items(q.getAll('x')),
   };
+}
+
+// The item names among names, each once, in order.
+function items(names) {
+  return [...new Set(names)].filter(w => st.kv.items.includes(w));
 }
 
 // The query string of the current state.
@@ -56,13 +75,15 @@ function toLink() {
   for (const f of engine.FIELDS) q.append(f, st.vals[f]);
   for (const w of st.words) q.append('f', w);
   for (const p of st.pins) q.append('pin', p);
+  for (const w of st.own) q.append('own', w);
+  for (const w of st.out) q.append('x', w);
   return '?' + q.toString();
 }
 
 // Records the state in the browser's history: a new entry, or the same one
 // rewritten while a field is being typed.
 function remember(push) {
-  const rec = { vals: { ...st.vals }, eff: { ...st.eff }, words: [...st.words], pins: [...st.pins] };
+  const rec = { vals: { ...st.vals }, eff: { ...st.eff }, words: [...st.words], pins: [...st.pins], own: [...st.own], out: [...st.out] };
   if (push) history.pushState(rec, '', toLink());
   else history.replaceState(rec, '', toLink());
 }
@@ -73,6 +94,8 @@ function put(rec) {
   st.eff = { ...rec.eff };
   st.words = [...rec.words];
   st.pins = [...rec.pins];
+  st.own = [...(rec.own ?? [])];
+  st.out = [...(rec.out ?? [])];
   st.all = false;
   st.typing = false;
 }
