@@ -4,8 +4,10 @@
 // built build-web/kelvora.html, as medians of several runs:
 //   - first rows of a five-item ranking, from navigation;
 //   - the chart, from those first rows;
+//   - the leader at every armour drawn, from those first rows;
 //   - a new five-item pass after a setting changes, to the next frame;
-//   - the engine alone under node: a five-item pass and its first page;
+//   - the engine alone under node: a five-item pass and its first page,
+//     and the leader at every armour 0 to 300 of that pass;
 //   - "show all" on that ranking, while its 15,504 rows load and while the
 //     list is scrolled a screen every frame from top to bottom: the longest
 //     task of the page's main thread, from a trace of Chromium's top-level
@@ -23,9 +25,9 @@ function median(xs) {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 }
 
-// Set before the page's own scripts run: note when the first ranking row
-// and the first chart line appear, in milliseconds from navigation, and
-// keep every long task the page reports.
+// Set before the page's own scripts run: note when the first ranking row,
+// the first chart line and the leader at every armour appear, in
+// milliseconds from navigation, and keep every long task the page reports.
 function watch() {
   window.kvLong = [];
   new PerformanceObserver(l => { window.kvLong.push(...l.getEntries().map(e => [e.startTime, e.duration])); })
@@ -33,7 +35,8 @@ function watch() {
   new MutationObserver((_, obs) => {
     if (!window.kvRows && document.querySelector('#ranking tbody tr')) window.kvRows = performance.now();
     if (!window.kvChart && document.querySelector('#chart path[data-name]')) window.kvChart = performance.now();
-    if (window.kvRows && window.kvChart) obs.disconnect();
+    if (!window.kvLeaders && document.querySelector('#leaders[aria-busy="false"] li')) window.kvLeaders = performance.now();
+    if (window.kvRows && window.kvChart && window.kvLeaders) obs.disconnect();
   }).observe(document, { childList: true, subtree: true });
 }
 
@@ -120,17 +123,18 @@ async function tasks(page, f) {
 }
 
 const browser = await launch();
-const first = [], chart = [], change = [], loading = [], scrolling = [], gaps = [];
+const first = [], chart = [], leaders = [], change = [], loading = [], scrolling = [], gaps = [];
 try {
   for (let r = 0; r < runs; r++) {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 900 });
     await page.evaluateOnNewDocument(watch);
     await page.goto(pageURL({ n: '5' }));
-    await page.waitForFunction(() => window.kvRows && window.kvChart, { timeout: 20000 });
-    const t = await page.evaluate(() => [window.kvRows, window.kvChart]);
+    await page.waitForFunction(() => window.kvRows && window.kvChart && window.kvLeaders, { timeout: 20000 });
+    const t = await page.evaluate(() => [window.kvRows, window.kvChart, window.kvLeaders]);
     first.push(t[0]);
     chart.push(t[1] - t[0]);
+    leaders.push(t[2] - t[0]);
     change.push(await page.evaluate(rerank, 101 + r));
     await page.waitForSelector('#chart[aria-busy="false"]');
     await quiet();
@@ -144,13 +148,16 @@ try {
 }
 
 const kv = await engine();
-const pass = [];
+const pass = [], lead = [];
 for (let r = 0; r < runs; r++) {
   kv.settings({ ...kv.start, armor: String(100 + r), n: '5' });
   const t0 = performance.now();
   kv.rank();
   kv.show(0, kv.page);
-  pass.push(performance.now() - t0);
+  const t1 = performance.now();
+  kv.leaders(0, 300);
+  pass.push(t1 - t0);
+  lead.push(performance.now() - t1);
 }
 
 const html = readFileSync(pagePath);
@@ -159,8 +166,10 @@ console.log(`| measure (five-item ranking, median of ${runs}) | result |`);
 console.log('|---|---|');
 console.log(`| first rows, from navigation | ${ms(first)} |`);
 console.log(`| chart, after the first rows | ${ms(chart)} |`);
+console.log(`| the leader at every armour, after the first rows | ${ms(leaders)} |`);
 console.log(`| new pass after a change, to the next frame | ${ms(change)} |`);
 console.log(`| engine alone (node): pass and first page | ${ms(pass)} |`);
+console.log(`| engine alone (node): the leader at every armour 0-300 | ${ms(lead)} |`);
 // The longest traced task of all runs, its median, and the long tasks the
 // page was told of: the longest, and in how many runs.
 const worst = xs => {

@@ -133,7 +133,7 @@ function marks(list) {
     const x = g.sx(at), mark = el('g', { class: 'pass', 'data-at': at });
     mark.append(el('title', {}, '敌方护甲 ' + at + ' 起领先：' + name),
       el('line', { x1: x, x2: x, y1: T, y2: g.H - B }),
-      el('path', { d: `M${x - 5} ${T - 10}L${x + 5} ${T - 10}L${x} ${T}Z` }));
+      el('polygon', { points: `${x - 5},${T - 10} ${x + 5},${T - 10} ${x},${T}` }));
     group.append(mark);
   }
   svg.insertBefore(group, svg.querySelector('path.curve'));

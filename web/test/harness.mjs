@@ -104,7 +104,8 @@ export function cells(page, rows) {
 
 export const pageRows = page => cells(page, '#ranking tbody tr');
 export const pageHead = page => cells(page, '#ranking thead tr');
-export const pinnedRows = page => cells(page, '#pinned tbody tr');
+// A pinned row's twelve fields, its gap to the top (a thirteenth cell) aside.
+export const pinnedRows = async page => (await cells(page, '#pinned tbody tr')).map(r => r.slice(0, 12));
 
 // ===== the native console =====
 
