@@ -3,9 +3,9 @@
 // the console ranks first there for the current settings, size, filters and
 // exclusions (builds tied with it named beside it, the console's first
 // first), and on the chart the armours where another build takes the lead.
-// The engine works it out a slice of armours a task, after the ranking is
-// painted, so that the page never stalls on it; a newer pass drops the
-// slices still waiting.
+// The engine works it out a slice of armours a task, after the ranking and
+// the chart are drawn, so that the page never stalls on it; a newer pass
+// drops the slices still waiting.
 'use strict';
 
 const leaders = (function () {
@@ -31,7 +31,10 @@ function refresh() {
     lead.passes = passes(runs);
     draw();
   };
-  setTimeout(() => slice(0), 0);
+  // After the next frame is painted (at once in a hidden page, which paints
+  // none), behind the chart, which asked first.
+  if (document.hidden) setTimeout(() => slice(0), 0);
+  else requestAnimationFrame(() => setTimeout(() => slice(0), 0));
 }
 
 // The armours where the builds tied for the top change (not where the

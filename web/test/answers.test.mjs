@@ -7,21 +7,13 @@
 // the item rows in the address.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { cells, consoleListings, engine, launch, open, pageRows } from './harness.mjs';
+import { cells, consoleListings, engine, launch, pageRows, tab as tabOf } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
 after(async () => { await browser?.close(); });
-
-// A tab on the link, closed after the test, which must have thrown no error.
-async function tab(t, query) {
-  const page = await open(browser, query);
-  t.after(async () => {
-    assert.deepEqual(page.errors, [], 'script errors');
-    await page.close();
-  });
-  return page;
-}
+// A tab on the link for test t, checked and closed after it (harness.tab).
+const tab = (t, query) => tabOf(t, browser, query);
 
 // ===== the console's side =====
 

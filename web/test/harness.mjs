@@ -3,6 +3,7 @@
 // binding (web/engine.js) under node, headless Chromium opening the page
 // from file://, the page's tables read back as text, the native console
 // run for the same settings, and the recorded dialogues.
+import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -86,6 +87,18 @@ export async function open(browser, query, viewport = { width: 1280, height: 900
   page.on('console', m => { if (m.type() === 'error') page.errors.push(m.text()); });
   await page.goto(pageURL(query));
   await settled(page);
+  return page;
+}
+
+// A tab on the link, for the test t, closed after it; the tab must have
+// asked nothing of the network and thrown no script error.
+export async function tab(t, browser, query, viewport) {
+  const page = await open(browser, query, viewport);
+  t.after(async () => {
+    assert.deepEqual(page.outside, [], 'requests that leave the machine');
+    assert.deepEqual(page.errors, [], 'script errors');
+    await page.close();
+  });
   return page;
 }
 
