@@ -12,9 +12,11 @@
 //     page draws them before that frame); Event Timing reports nothing
 //     under 16 ms, counted here as 16 and shown as "< 16";
 //   - the chart after that input, to the frame after it is drawn;
+//   - the leader at every armour listed, from the first rows;
 //   - 全部显示 scrolled a screen a frame from top to bottom: the median gap
 //     between frames;
-//   - the engine alone under node: a five-item pass and its first page;
+//   - the engine alone under node: a five-item pass and its first page,
+//     and the leader at every armour 0 to 300 of that pass;
 // and the page's size, raw and gzipped. Prints a Markdown table.
 // usage: node bench/web.mjs [RUNS]    (after cd web && npm ci; default 9)
 import { readFileSync } from 'node:fs';
@@ -31,8 +33,8 @@ function median(xs) {
 
 // ===== in the page =====
 
-// Set before the page's own scripts run: when the first ranking row and
-// the first chart line appear, the layout shifts, every Event Timing entry
+// Set before the page's own scripts run: when the first ranking row, the
+// first chart line and the leader at every armour appear, the layout shifts, every Event Timing entry
 // of an interaction, the time of the last key pressed or button clicked,
 // and the frame after each drawing of the chart.
 function watch() {
@@ -48,6 +50,7 @@ function watch() {
   }
   new MutationObserver(() => {
     if (!window.kv.rows && document.querySelector('#ranking tbody tr')) window.kv.rows = performance.now();
+    if (!window.kv.leaders && document.querySelector('#leaders[aria-busy="false"] li')) window.kv.leaders = performance.now();
     const c = document.getElementById('chart');
     if (c && c.getAttribute('aria-busy') === 'false' && c.dataset.seen !== String(window.kv.input)) {
       c.dataset.seen = String(window.kv.input);
@@ -124,11 +127,11 @@ async function measure(page, prepare) {
 
 // ===== runs =====
 
-const at = {};   // rate → { first, shift, inputs: name → [[duration, chart]], gaps }
+const at = {};   // rate → { first, shift, leaders, inputs: name → [[duration, chart]], gaps }
 const browser = await launch();
 try {
   for (const rate of rates) {
-    const m = at[rate] = { first: [], shift: [], gaps: [], inputs: Object.fromEntries(inputs.map(([n]) => [n, []])) };
+    const m = at[rate] = { first: [], shift: [], leaders: [], gaps: [], inputs: Object.fromEntries(inputs.map(([n]) => [n, []])) };
     for (let r = 0; r < runs; r++) {
       const page = await browser.newPage();
       await page.setViewport({ width: 1280, height: 900 });
@@ -139,6 +142,8 @@ try {
       await quiet(page);
       m.first.push(await page.evaluate(() => window.kv.rows));
       m.shift.push(await page.evaluate(() => window.kv.shift));
+      await page.waitForFunction(() => window.kv.leaders, { timeout: 60000 });
+      m.leaders.push(await page.evaluate(() => window.kv.leaders - window.kv.rows));
       for (const [name, prepare] of inputs) {
         m.inputs[name].push(await measure(page, prepare));
         if (name === '全部显示 opened') {
@@ -154,13 +159,16 @@ try {
 }
 
 const kv = await engine();
-const pass = [];
+const pass = [], lead = [];
 for (let r = 0; r < runs; r++) {
   kv.settings({ ...kv.start, armor: String(100 + r), n: '5' });
   const t0 = performance.now();
   kv.rank();
   kv.show(0, kv.page);
-  pass.push(performance.now() - t0);
+  const t1 = performance.now();
+  kv.leaders(0, 300);
+  pass.push(t1 - t0);
+  lead.push(performance.now() - t1);
 }
 
 // ===== the table =====
@@ -181,7 +189,9 @@ for (const [name] of inputs) {
   row(`input to next frame: ${name}`, target, m => input(m.inputs[name]));
 }
 for (const [name] of inputs) row(`chart drawn after: ${name}`, 'at most 200 ms', m => chart(m.inputs[name]));
+row('the leader at every armour listed, after the first rows', 'none', m => ms(median(m.leaders)));
 row('全部显示 scrolled a screen a frame: median gap between frames', 'at most 33 ms', m => ms(median(m.gaps)));
 const html = readFileSync(pagePath);
-console.log(`\nEngine alone (node), a five-item pass and its first page: ${median(pass).toFixed(1)} ms. `
+console.log(`\nEngine alone (node), a five-item pass and its first page: ${median(pass).toFixed(1)} ms; `
+  + `the leader at every armour 0-300 of that pass: ${median(lead).toFixed(1)} ms. `
   + `Page size, raw / gzipped: ${(html.length / 1024).toFixed(0)} KiB / ${(gzipSync(html, { level: 9 }).length / 1024).toFixed(0)} KiB.`);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// libFuzzer target: the page's entry points (src/web/entry.cpp), built
+// libFuzzer target: the page's entry points (src/web/entry.cpp and
+// answers.cpp), built
 // natively, called in any order with any bytes, lengths and numbers, as
 // the page's script could call them. Each text lies in a buffer of its
 // own exactly as long as the length given, so that a read past it is
 // caught; each result is read to its stated size.
 //
-// Input: a list of calls, each a byte that picks the entry point, then
+// Input: a list of calls, each a byte that picks the entry point (modulo
+// 16; the seeds use 0 to 14), then
 // its arguments: a number is 4 bytes (little-endian, signed), a text is a
 // 2-byte length and then that many bytes (fewer if the input ends first).
 // Every input starts from the start-up state.
@@ -35,6 +37,11 @@ const char* kv_fixed(double v, int prec);
 const char* kv_items();
 void kv_warm();
 const char* kv_dialogue(const char* p, int n);
+int kv_leave(int items);
+const char* kv_upgrades(int held);
+const char* kv_leaders(int from, int to);
+const char* kv_gap(const char* p, int n);
+const char* kv_csv();
 }
 
 namespace {
@@ -91,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader in{data, size};
     touch(kv_dialogue(nullptr, 0));  // the start-up state, as a fresh page has
     while (in.n) {
-        switch (in.byte() % 10) {
+        switch (in.byte() % 16) {
         case 0: {
             auto t = in.text();
             int k = (int8_t)in.byte();
@@ -141,6 +148,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 8:
             touch(with(in.text(), [](const char* p, int n) { return kv_dialogue(p, n); }));
+            break;
+        case 10: {
+            int left = kv_leave(in.number());
+            if (left < 0 || left > kv_slots()) std::abort();
+            break;
+        }
+        case 11:
+            touch(kv_upgrades(in.number()));
+            break;
+        case 12: {
+            int from = in.number(), to = in.number();
+            touch(kv_leaders(from, to));
+            break;
+        }
+        case 13:
+            touch(with(in.text(), [](const char* p, int n) { return kv_gap(p, n); }));
+            break;
+        case 14:
+            touch(kv_csv());
             break;
         default:
             kv_warm();

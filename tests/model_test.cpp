@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/evaluate.h"
+#include "model/introsort.h"
 
 namespace {
 
@@ -174,6 +175,37 @@ TEST_F(ModelTest, NanDamageRanksLast) {
         while (nums < cnt && !std::isnan(comb[nums].da)) nums++;
         for (int s = 1; s < nums; s++) ASSERT_GE(comb[s - 1].da, comb[s].da) << "position " << s << " of " << cnt;
         for (int s = nums; s < cnt; s++) ASSERT_TRUE(std::isnan(comb[s].da)) << "position " << s << " of " << cnt;
+    }
+}
+
+// isort::first gives, among chosen builds of one damage, the one the
+// ranking lists first, whichever part of the sort's partitions they lie
+// in: many ties, sizes about the cutoff and up to every slot, the chosen
+// ones a few or all of their damage.
+TEST_F(ModelTest, FirstIsTheRankingsFirstAmongChosen) {
+    std::mt19937 rng(4242);
+    for (int round = 0; round < 300; round++) {
+        int cnt = std::uniform_int_distribution<int>(1, round < 200 ? 60 : nslot)(rng);
+        int values = std::uniform_int_distribution<int>(1, 12)(rng);
+        for (int s = 0; s < cnt; s++) {
+            comb[s].da = (float)std::uniform_int_distribution<int>(0, values - 1)(rng);
+            comb[s].ape = s;  // tag each record
+        }
+        const float want = comb[std::uniform_int_distribution<int>(0, cnt - 1)(rng)].da;
+        const int every = std::uniform_int_distribution<int>(1, 4)(rng);  // choose one in every
+        std::vector<char> chosen(cnt);
+        int first = -1;
+        for (int s = 0; s < cnt; s++) {
+            chosen[s] = comb[s].da == want && (first < 0 || rng() % every == 0);
+            if (chosen[s]) first = s;
+        }
+        std::vector<weapon> copy(comb, comb + cnt);
+        auto pick = [&](const weapon& w) { return chosen[w.ape] != 0; };
+        const int got = isort::first(copy.data(), copy.data() + cnt, compare, pick, comb[first])->ape;
+        rank(cnt);
+        int s = 0;
+        while (!chosen[comb[s].ape]) s++;
+        ASSERT_EQ(got, comb[s].ape) << "round " << round << ", " << cnt << " records";
     }
 }
 

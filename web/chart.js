@@ -129,5 +129,23 @@ function nearest(ev) {
   return best && { name: best, j };
 }
 
-return { COLORS, draw, dot, undot, dotted, nearest };
+// Marks the armours where another build takes the lead ({ at, name }):
+// a line across the chart, under the builds' lines, with a notch at its top
+// and a tooltip naming the new leader.
+function marks(list) {
+  const svg = g.box && g.box.querySelector('svg');
+  if (!svg || !g.sx) return;
+  svg.querySelector('g.passes')?.remove();
+  const to = g.xs[g.xs.length - 1], group = el('g', { class: 'passes' });
+  for (const { at, name } of list.filter(m => m.at <= to)) {
+    const x = g.sx(at), mark = el('g', { class: 'pass', 'data-at': at });
+    mark.append(el('title', {}, '敌方护甲 ' + at + ' 起领先：' + name),
+      el('line', { x1: x, x2: x, y1: T, y2: g.H - B }),
+      el('polygon', { points: `${x - 5},${T - 10} ${x + 5},${T - 10} ${x},${T}` }));
+    group.append(mark);
+  }
+  svg.insertBefore(group, svg.querySelector('path.curve'));
+}
+
+return { COLORS, draw, dot, undot, dotted, nearest, marks };
 })();

@@ -24,6 +24,7 @@ function draw() {
   c.colors = new Map(c.curves.map((l, i) => [l.name, chart.COLORS[i % chart.COLORS.length]]));
   for (const tr of document.querySelectorAll('tbody tr')) table.tint(tr);
   chart.draw($('chart'), $('legend'), c.curves.map(l => ({ ...l, color: c.colors.get(l.name) })), c.xs, st.armor, c.width);
+  chart.marks(st.lead.passes);
   mark(st.hot);
 }
 

@@ -170,6 +170,45 @@ async function open(factory) {
       return M.HEAPU8.slice(p, p + M._kv_len());
     },
   };
+  // The answers beyond the console's listing (src/web/answers.cpp). Items
+  // cross as bits, item it as bit it; names of no item are passed over.
+  const bits = names => names.reduce((b, w) => (kv.items.includes(w) ? b | (1 << kv.items.indexOf(w)) : b), 0);
+  const lines = p => text(p).split('\n').filter(l => l !== '');
+  Object.assign(kv, {
+    // Hides every visible build of the pass that holds one of the items, as
+    // a filter hides, positions kept; the builds left visible.
+    leave: names => call('leave', bits(names)),
+    // For each item not held, best first: the item, the build of the held
+    // items and it as the console ranks builds of that size (a row), and
+    // the gain of 均伤 over the held items alone ('' when none is held).
+    upgrades(held) {
+      return lines(call('upgrades', bits(held))).map(l => {
+        const [it, gain, ...line] = l.split('\t');
+        return { item: kv.items[it], gain, row: row(line.join('\t')) };
+      });
+    },
+    // The leader at each armour from `from` to `to`, in runs: { from, to,
+    // names }, the names of the visible builds tied for the top, the one
+    // the console lists first at each armour of the run first.
+    leaders(from, to) {
+      return lines(call('leaders', from, to)).map(l => {
+        const [a, b, ...names] = l.split(' ');
+        return { from: Number(a), to: Number(b), names };
+      });
+    },
+    // That build of the pass against the first visible build: { points,
+    // percent } as signed text (percent '' where the top's 均伤 is 0);
+    // null if the pass has no such build or shows none.
+    gap(name) {
+      const b = bytes(name);
+      const t = b ? text(withBytes('gap', b)) : '';
+      if (!t) return null;
+      const [points, percent] = t.split('\t');
+      return { points, percent };
+    },
+    // The visible builds as CSV: the column labels, then a line a build.
+    csv: () => text(call('csv')),
+  });
   return kv;
 }
 

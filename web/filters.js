@@ -67,6 +67,7 @@ function drawPinned() {
   const t = $('pinned');
   if (here.length) table.fillHead(t, st.kv.show(0, 0).head);
   table.fillBody(t.tBodies[0], here.map(p => p.row));
+  gaps.draw();
   t.parentNode.hidden = here.length === 0;
   $('absent').replaceChildren(...pinned.filter(p => !p.row).map(p => chip(p.name, '不在本次组合中', () => toggle(p.name), 'box')));
 }
@@ -91,6 +92,19 @@ function toggle(name) {
 
 // ===== wiring =====
 
+// A row of the 20 item buttons, each naming its item in data-<key>. The
+// page comes with the rows (written in when it is built); they are made
+// again only if the engine's items differ.
+function buttons(row, key) {
+  if ([...row.children].map(b => b.dataset[key]).join(' ') === st.kv.items.join(' ')) return;
+  row.replaceChildren(...st.kv.items.map(w => {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.dataset[key] = b.textContent = w;
+    return b;
+  }));
+}
+
 // Connects the filter box, the item buttons and every row's pin.
 function wire() {
   // The Enter that ends an input method's composition submits nothing.
@@ -106,17 +120,8 @@ function wire() {
     add(box.value);
     box.value = '';
   });
-  // The page comes with the buttons (written in when it is built); they
-  // are made again only if the engine's items differ.
   const items = $('items');
-  if ([...items.children].map(b => b.dataset.word).join(' ') !== st.kv.items.join(' ')) {
-    items.replaceChildren(...st.kv.items.map(w => {
-      const b = document.createElement('button');
-      b.type = 'button';
-      b.dataset.word = b.textContent = w;
-      return b;
-    }));
-  }
+  buttons(items, 'word');
   items.addEventListener('click', e => {
     const w = e.target.closest('button')?.dataset.word;
     if (w) (st.words.includes(w) ? drop(w) : add(w));
@@ -127,5 +132,5 @@ function wire() {
   });
 }
 
-return { draw, drawPinned, wire };
+return { draw, drawPinned, buttons, wire };
 })();

@@ -7,8 +7,8 @@
 
 const page = (function () {
 
-// One whole pass: settings, ranking, pins, filters, then the table and the
-// chart.
+// One whole pass: settings, ranking, filters, items left out, pins, then
+// the table and the chart, and the answers that follow the view.
 function pass() {
   const kv = st.kv;
   form.apply();
@@ -18,12 +18,17 @@ function pass() {
     visible = kv.filter(w);
     if (visible === 0) break;
   }
+  visible = choices.leaveOut(visible);
   st.starts = [0];
   st.view = { total, visible, rows: [] };
   filters.drawPinned();
   table.draw();
   curves.refresh();
   filters.draw();
+  choices.draw();
+  upgrades.draw();
+  leaders.refresh();
+  csv.stale();
 }
 
 // A change that re-ranks from the first page, recorded in the history as
@@ -58,6 +63,8 @@ async function start() {
   st.start = { ...st.kv.start };
   form.wire();
   filters.wire();
+  choices.wire();
+  csv.wire();
   table.wire();
   whole.wire();
   curves.wire();

@@ -13,6 +13,8 @@ const st = {
   eff: {},          // last accepted text of each field (what the engine holds)
   words: [],        // filter words in force, in order
   pins: [],         // pinned build names
+  own: [],          // items held, at most four, for the next item (own)
+  out: [],          // items left out: builds holding one are hidden (x)
 
   // What is on screen.
   start: {},        // the program's start-up values
@@ -37,13 +39,23 @@ const st = {
   // which listing the chunks being fetched belong to, and the build whose
   // focused pin scrolled out of view.
   list: { rowH: 32, fit: 0, token: 0, held: '' },
+
+  // The leader at every armour: its runs ({ from, to, names }) as the
+  // engine gives them, the armours where another build takes the lead
+  // ({ at, name }), and which working-out is awaited.
+  lead: { runs: [], passes: [], token: 0 },
+
+  // The ranking as CSV: the file's address, and whether it holds the view
+  // on screen.
+  csv: { url: '', fresh: false },
 };
 
 const state = (function () {
 
-// Reads settings, filters and pins from a link's query string. A filter
-// word or pin given twice counts once; one too long to be any name is
-// left out, and the filter box says so.
+// Reads settings, filters, pins, and items held and left out from a link's
+// query string. A filter word or pin given twice counts once; one too long
+// to be any name is left out, and the filter box says so. Items held or
+// left out are item names, each once; others are passed over.
 function fromLink(search) {
   const q = new URLSearchParams(search), kv = st.kv;
   const vals = {};
@@ -61,8 +73,15 @@ function fromLink(search) {
     eff: { ...st.start },
     words,
     pins,
+    own: items(q.getAll('own')).slice(0, choices.OWN),
+    out: items(q.getAll('x')),
     note: long ? `链接中 ${long} 个筛选词或固定的组合过长（最多 ${kv.cap} 字节），未采用` : '',
   };
+}
+
+// The item names among names, each once, in order.
+function items(names) {
+  return [...new Set(names)].filter(w => st.kv.items.includes(w));
 }
 
 // The query string of what is on screen: each setting at the value in
@@ -72,6 +91,8 @@ function toLink() {
   for (const f of engine.FIELDS) q.append(f, st.eff[f]);
   for (const w of st.words) q.append('f', w);
   for (const p of st.pins) q.append('pin', p);
+  for (const w of st.own) q.append('own', w);
+  for (const w of st.out) q.append('x', w);
   return '?' + q.toString();
 }
 
@@ -86,7 +107,7 @@ function remember(push) {
   if (h.due) return;
   h.due = true;
   curves.afterPaint(() => {
-    const rec = { vals: { ...st.vals }, eff: { ...st.eff }, words: [...st.words], pins: [...st.pins] };
+    const rec = { vals: { ...st.vals }, eff: { ...st.eff }, words: [...st.words], pins: [...st.pins], own: [...st.own], out: [...st.out] };
     if (h.push) history.pushState(rec, '', toLink());
     else history.replaceState(rec, '', toLink());
     h.due = h.push = false;
@@ -99,6 +120,8 @@ function put(rec) {
   st.eff = { ...rec.eff };
   st.words = [...rec.words];
   st.pins = [...rec.pins];
+  st.own = [...(rec.own ?? [])];
+  st.out = [...(rec.out ?? [])];
   st.note = rec.note || '';
   st.all = false;
   st.typing = false;

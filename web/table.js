@@ -8,10 +8,11 @@
 const table = (function () {
 
 // Fills one table row from an engine row, in place: a header cell with
-// the pin control and the name, then eleven data cells. Only what differs
-// from what the row shows is written, each text into its text node.
+// the pin control and the name, then eleven data cells (a cell after them,
+// as the pinned rows have, is left to its owner). Only what differs from
+// what the row shows is written, each text into its text node.
 function fillRow(tr, row) {
-  if (tr.cells.length !== 12) {
+  if (tr.cells.length < 12) {
     tr.textContent = '';
     const th = document.createElement('th');
     th.scope = 'row';
@@ -58,8 +59,15 @@ function pinState(pin, name) {
   pin.setAttribute('aria-label', label);
 }
 
+// Ties a heading to the text that explains it (in the page's help), both
+// as its description and as its tooltip.
+function explain(th, id) {
+  th.setAttribute('aria-describedby', id);
+  th.title = $(id).textContent;
+}
+
 // Writes the column labels into a table's head, once per shape; the last
-// column, the position, is labelled NO.
+// column, the position, is labelled NO. Each heading is explained.
 function fillHead(t, head) {
   const key = head.join('\t');
   if (t.tHead.dataset.key === key) return;
@@ -69,6 +77,7 @@ function fillHead(t, head) {
     const th = document.createElement('th');
     th.scope = 'col';
     th.textContent = i === head.length - 1 ? 'NO' : h;
+    explain(th, 'col-' + i);
     tr.append(th);
   });
   t.tHead.replaceChildren(tr);
@@ -121,7 +130,7 @@ function draw() {
   const none = view.visible === 0;
   $('status').className = none ? 'none' : '';
   $('status').textContent = none ? '没有找到'
-    : (st.words.length ? '筛选后 ' + view.visible + ' 个组合，共 ' : '共 ') + view.total + ' 个组合';
+    : (st.words.length || st.out.length ? '筛选后 ' + view.visible + ' 个组合，共 ' : '共 ') + view.total + ' 个组合';
   $('where').textContent = st.all || !rows.length ? '' : first + '–' + (first + rows.length - 1) + ' / ' + view.visible;
   $('prev').disabled = st.all || st.starts.length === 1;
   $('next').disabled = st.all || first + rows.length - 1 >= view.visible;
@@ -155,5 +164,5 @@ function wire() {
   });
 }
 
-return { fillRow, tint, pinState, fillHead, fillBody, draw, wire };
+return { fillRow, tint, pinState, explain, fillHead, fillBody, draw, wire };
 })();

@@ -18,7 +18,7 @@ static_assert(FLT_EVAL_METHOD == 0,
 
 // The share of physical damage that gets through the enemy's armour after
 // flat (p1) and percent (p2) penetration; never above 1.
-static float armour(int p1, int p2) {
+float armour(int p1, int p2) {
     float e = (float)((1 - p2 / 100.0) * armor0 - p1);
     if (e < 0) return 1;
     return 100.0f / (100.0f + e);
@@ -31,11 +31,7 @@ static float speed(float p) {
 }
 
 float damage3(int ad, float adsp, float crit, int ar1, int ar2, int e1, int e2) {
-    float ar = armour(ar1, ar2);
-    double cf = (double)(crit / 100.0f) + 1;
-    double hit = (ad * cf) * ar;
-    double on = (float)e1 * ar;
-    return (float)(adsp * ((hit + on) + e2));
+    return persec(mean(ad, crit), adsp, armour(ar1, ar2), e1, e2);
 }
 
 float damage0(const weapon& x) {
@@ -191,13 +187,8 @@ void search(int x) {
 
 // ===== ranking =====
 
-// Greater damage first. A NaN damage (only absurd settings make one) ranks
-// after every number, so that the order stays strict and the real builds
-// lead; numbers compare as x.da > y.da, both zeros alike.
-bool compare(const weapon& x, const weapon& y) {
-    if (y.da != y.da) return x.da == x.da;
-    return x.da > y.da;
-}
+// Builds rank by their damage alone.
+bool compare(const weapon& x, const weapon& y) { return ahead(x.da, y.da); }
 
 // The ranking: the records sorted in place by the project's own introsort,
 // so that tied builds end up in the same order with every standard library.

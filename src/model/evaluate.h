@@ -19,10 +19,39 @@ inline bool leads(const nm& name) {
 
 void wpclean(int a, weapon* x);      // empty slots 0..a-1 of x
 float critical(int crit, bool lead);  // critical chance rated: capped at 100, amplified where item 0 leads
-float damage3(int ad, float adsp, float crit, int ar1, int ar2, int e1, int e2);  // average damage per second
+float armour(int p1, int p2);         // share of physical damage through the enemy's armour after penetration p1, p2%
+float damage3(int ad, float adsp, float crit, int ar1, int ar2, int e1, int e2);  // average damage per second: persec() below of mean() and armour()
 float damage0(const weapon& x);      // damage of one normal hit
 float damage1(const weapon& x);      // damage of one critical hit
-bool compare(const weapon& x, const weapon& y);  // x ranks before y
+bool compare(const weapon& x, const weapon& y);  // x ranks before y: ahead on da
 void funn(int x);                    // evaluate every build of x items into comb from slot t on
 void search(int x);                  // num1 slots of comb emptied, every build of x items put in from slot 0; t counts them
 void rank(int cnt);                  // sort comb[0..cnt) with compare
+
+// ===== inline rules =====
+// Defined here so that a caller rating or ranking many builds at once, as
+// the page's answers do, has them inlined.
+
+// A build's attack damage times the critical strike's average factor
+// (crit: its chance as rated, in percent): its mean hit before armour.
+inline double mean(int ad, float crit) { return ad * ((double)(crit / 100.0f) + 1); }
+
+// The average damage per second from a build's mean hit m, attacks per
+// second, the armour's share ar (armour()) and on-hit damage reduced (e1)
+// and not reduced (e2) by armour. Apart from damage3, so that a caller
+// rating many builds at many armours works out each build's mean hit and
+// each armour's share once.
+inline float persec(double m, float adsp, float ar, int e1, int e2) {
+    double hit = m * ar;
+    double on = (float)e1 * ar;
+    return (float)(adsp * ((hit + on) + e2));
+}
+
+// Whether damage x ranks before damage y: greater damage first. A NaN
+// damage (only absurd settings make one) ranks after every number, so that
+// the order stays strict and the real builds lead; numbers compare as
+// x > y, both zeros alike.
+inline bool ahead(float x, float y) {
+    if (y != y) return x == x;
+    return x > y;
+}

@@ -163,4 +163,34 @@ void sort(T* f, T* l, C lt) {
     }
 }
 
+// The element that sort(f, l, lt) puts first among those pick chooses, all
+// of them equivalent to probe (neither ranks before the other; at least
+// one is chosen), without sorting the rest. Every range that sort
+// partitions ends up wholly before the range beside it, so only the part
+// holding the front chosen element is followed: partitioned exactly as sort
+// partitions it, and at the end sorted as sort's last pass sorts a range.
+// A pivot that ranks before or after probe sends every chosen element to
+// one side; only one equivalent to it needs the part looked through.
+// probe is a copy: [f, l) is left partly reordered.
+template <class T, class C, class P>
+T* first(T* f, T* l, C lt, P pick, const T probe) {
+    std::ptrdiff_t depth = 0;
+    for (std::ptrdiff_t x = l - f; x > 1; x >>= 1) depth++;
+    depth *= 2;
+    while (l - f > cutoff && depth > 0) {
+        depth--;
+        T* cut = partition(f, l, lt);  // the pivot stays at f
+        bool front = lt(probe, *f);
+        if (!front && !lt(*f, probe))
+            for (T* e = f; e != cut && !front; e++) front = pick(*e);
+        if (front) l = cut;
+        else f = cut;
+    }
+    if (l - f > cutoff) heapsort(f, l - f, lt);
+    else insertion(f, l, lt);
+    T* e = f;
+    while (!pick(*e)) e++;
+    return e;
+}
+
 }  // namespace isort

@@ -64,17 +64,9 @@
 #include "dialogue/format.h"
 #include "dialogue/text.h"
 #include "model/evaluate.h"
+#include "web/entry.h"
 #include "web/gbk.h"
 #include "model/model.h"
-
-// The page's build exports these by name; the fuzzer's native build calls
-// them directly.
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-#define KV_EXPORT extern "C" EMSCRIPTEN_KEEPALIVE
-#else
-#define KV_EXPORT extern "C"
-#endif
 
 // ===== state =====
 
@@ -86,15 +78,16 @@ static int npass;              // builds in pass
 
 // ===== helpers =====
 
-// The text's bytes, cut after kv_cap() + 1 as the console cuts a word too
-// long to be any answer or name.
-static std::string_view text(const char* p, int n) {
+using web::give;
+using web::text;
+
+std::string_view web::text(const char* p, int n) {
     if (!p || n <= 0) return {};
     return std::string_view(p, (size_t)n < wordcap + 1 ? (size_t)n : wordcap + 1);
 }
 
-// res as the result.
-static const char* give() {
+const char* web::give(std::string s) {
+    res = std::move(s);
     len = res.size();
     return res.c_str();
 }
@@ -191,13 +184,23 @@ static void shortest(std::string& o, float v) {
     o += b;
 }
 
-// The build of that UTF-8 name in this pass; null if none.
-static const weapon* find(std::string_view name) {
+const weapon* web::find(std::string_view name) {
     std::string g = gbk(name);
     if (g.empty()) return nullptr;
     for (int s = 0; s < npass; s++)
         if (pass[s].name == g) return &pass[s];
     return nullptr;
+}
+
+std::string web::listing(const weapon* x, int s, int a) {
+    return capture([&] { show(s, a, x); });
+}
+
+std::string web::line(const weapon* x, int s) {
+    std::string all = listing(x, s, 1);
+    size_t b = 0;
+    for (int l = 0; l < 3; l++) b = all.find('\n', b) + 1;  // past settings, blank and column lines
+    return all.substr(b, all.find('\n', b) - b);
 }
 
 KV_EXPORT int kv_len() { return (int)len; }
@@ -217,16 +220,15 @@ KV_EXPORT const char* kv_fields() {
         g += rangetext(s);
         g += '\n';
     }
-    res = toutf8(g);
-    return give();
+    return give(toutf8(g));
 }
 
 KV_EXPORT const char* kv_blanks() {
-    res.clear();
+    std::string b;
     for (int c = 1; c < 128; c++)
-        if (blank(c)) res += (char)c;
-    res += widespace;
-    return give();
+        if (blank(c)) b += (char)c;
+    b += widespace;
+    return give(b);
 }
 
 // ===== settings =====
@@ -237,13 +239,13 @@ KV_EXPORT int kv_set(const char* p, int n, int k) {
 }
 
 KV_EXPORT const char* kv_values() {
-    res.clear();
+    std::string v;
     for (const setting& s : settings) {
-        if (!res.empty()) res += ' ';
-        if (s.single) shortest(res, *s.f);
-        else res += std::to_string(*s.i);
+        if (!v.empty()) v += ' ';
+        if (s.single) shortest(v, *s.f);
+        else v += std::to_string(*s.i);
     }
-    return give();
+    return give(v);
 }
 
 // ===== ranking and filter =====
@@ -278,25 +280,18 @@ KV_EXPORT int kv_filter(const char* p, int n) {
 KV_EXPORT const char* kv_show(int s, int a) {
     if (s < 0) s = 0;
     if (a < 0) a = 0;
-    res = toutf8(capture([&] { show(s, a, comb); }));
-    return give();
+    return give(toutf8(web::listing(comb, s, a)));
 }
 
 KV_EXPORT const char* kv_row(const char* p, int n) {
-    res.clear();
-    if (const weapon* w = find(text(p, n))) {
-        std::string all = capture([&] { show((int)(w - pass), 1, pass); });
-        size_t b = 0;
-        for (int l = 0; l < 3; l++) b = all.find('\n', b) + 1;  // past settings, blank and column lines
-        res = toutf8(all.substr(b, all.find('\n', b) - b));
-    }
-    return give();
+    const weapon* w = web::find(text(p, n));
+    return give(w ? toutf8(web::line(pass, (int)(w - pass))) : "");
 }
 
 KV_EXPORT const float* kv_curve(const char* p, int n, int from, int to, int step) {
     pts.clear();
     len = 0;
-    const weapon* w = find(text(p, n));
+    const weapon* w = web::find(text(p, n));
     if (!w || step <= 0 || from > to || ((long long)to - from) / step >= 100000) return pts.data();
     const int keep = armor0;
     for (long long a = from; a <= to; a += step) {
@@ -311,8 +306,7 @@ KV_EXPORT const float* kv_curve(const char* p, int n, int from, int to, int step
 KV_EXPORT const char* kv_fixed(double v, int prec) {
     char b[numlen];
     setfixed();
-    res.assign(b, fmtflt(b, v, prec < 0 ? 0 : prec > 9 ? 9 : prec));
-    return give();
+    return give(std::string(b, fmtflt(b, v, prec < 0 ? 0 : prec > 9 ? 9 : prec)));
 }
 
 KV_EXPORT const char* kv_items() {
@@ -321,8 +315,7 @@ KV_EXPORT const char* kv_items() {
         if (s) g += ' ';
         g += wp[s].name.sv();
     }
-    res = toutf8(g);
-    return give();
+    return give(toutf8(g));
 }
 
 KV_EXPORT void kv_warm() { togbk("\xe4\xb8\x80"); }  // 一, which is no item's
@@ -333,8 +326,7 @@ KV_EXPORT const char* kv_dialogue(const char* p, int n) {
     std::istringstream is(std::string(p && n > 0 ? p : "", p && n > 0 ? (size_t)n : 0));
     std::ostringstream os;
     run(is, os);
-    res = os.str();
     reset();
     npass = 0;
-    return give();
+    return give(os.str());
 }

@@ -2,8 +2,8 @@
 // Writes into the page's shell what the page shows before its engine has
 // started, asked of that engine (built for node) through the page's own
 // binding: each field's start-up value, the settings' folded line (as
-// web/narrow.js writes it), the 20 item buttons, and the rows a page of
-// the ranking holds, whose room is kept until they come. The page
+// web/narrow.js writes it), the rows of 20 item buttons, and the rows a
+// page of the ranking holds, whose room is kept until they come. The page
 // then paints its first frame as it will stay, instead of moving when the
 // engine is ready.
 // usage: node prefill.js IN OUT MODULE BINDING
@@ -38,8 +38,12 @@ engine.open(require(path.resolve(mod))).then(kv => {
   page = once(page, box, `${box} style="--page: ${kv.page}"`);
   const line = '<span id="line">';
   page = once(page, line + '设置</span>', line + narrow.parts(kv.start).map(t => `<span>${esc(t)}</span>`).join(narrow.GAP) + '</span>');
-  const items = '<div id="items" role="group" aria-label="装备">';
-  page = once(page, items + '</div>', items + kv.items.map(w =>
-    `<button type="button" data-word="${esc(w)}" aria-pressed="false">${esc(w)}</button>`).join('') + '</div>');
+  // Each row of item buttons, as filters.buttons makes it: the filter's,
+  // and those of items left out and held.
+  for (const [id, key] of [['items', 'word'], ['out-items', 'item'], ['own-items', 'item']]) {
+    const row = (page.match(new RegExp(`<div id="${id}"[^>]*>`)) || [`<div id="${id}">`])[0];
+    page = once(page, row + '</div>', row + kv.items.map(w =>
+      `<button type="button" data-${key}="${esc(w)}" aria-pressed="false">${esc(w)}</button>`).join('') + '</div>');
+  }
   fs.writeFileSync(output, page);
 });

@@ -3,6 +3,7 @@
 // binding (web/engine.js) under node, headless Chromium opening the page
 // from file://, the page's tables read back as text, the native console
 // run for the same settings, and the recorded dialogues.
+import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { accessSync, constants, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -89,6 +90,18 @@ export async function open(browser, query, viewport = { width: 1280, height: 900
   return page;
 }
 
+// A tab on the link, for the test t, closed after it; the tab must have
+// asked nothing of the network and thrown no script error.
+export async function tab(t, browser, query, viewport) {
+  const page = await open(browser, query, viewport);
+  t.after(async () => {
+    assert.deepEqual(page.outside, [], 'requests that leave the machine');
+    assert.deepEqual(page.errors, [], 'script errors');
+    await page.close();
+  });
+  return page;
+}
+
 // Wait until the ranking has rows or the status says none were found.
 export async function settled(page) {
   await page.waitForFunction(() =>
@@ -111,7 +124,8 @@ export function cells(page, rows) {
 
 export const pageRows = page => cells(page, '#ranking tbody tr');
 export const pageHead = page => cells(page, '#ranking thead tr');
-export const pinnedRows = page => cells(page, '#pinned tbody tr');
+// A pinned row's twelve fields, its gap to the top (a thirteenth cell) aside.
+export const pinnedRows = async page => (await cells(page, '#pinned tbody tr')).map(r => r.slice(0, 12));
 
 // ===== the native console =====
 

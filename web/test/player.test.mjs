@@ -7,7 +7,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { consoleListings, launch, open, pageRows, pageURL } from './harness.mjs';
+import { consoleListings, launch, pageRows, pageURL, tab as tabOf } from './harness.mjs';
 
 let b;
 before(async () => { b = await launch(); });
@@ -17,18 +17,14 @@ const PHONE = { width: 360, height: 740, hasTouch: true, isMobile: true };
 const DESK = { width: 1280, height: 900 };
 const START = { ad: '100', aps: '0.8', gain: '0.625', armor: '100' };
 
-// A tab on a link in a viewport, with media features emulated (Chromium's
-// own names, forced-colors too), closed after the test, which must have
-// thrown no script error.
+// A tab on a link in a viewport (harness.tab: closed after the test, which
+// must have asked nothing of the network and thrown no script error), with
+// media features emulated (Chromium's own names, forced-colors too).
 async function tab(t, query, viewport = DESK, features = []) {
-  const p = await open(b, query, viewport);
+  const p = await tabOf(t, b, query, viewport);
   if (features.length) {
     await (await p.createCDPSession()).send('Emulation.setEmulatedMedia', { features });
   }
-  t.after(async () => {
-    assert.deepEqual(p.errors, [], 'script errors');
-    await p.close();
-  });
   return p;
 }
 
@@ -69,8 +65,8 @@ function colours(p) {
     const text = (what, sel) => document.querySelectorAll(sel).forEach(e => pairs.push([what, getComputedStyle(e).color, bg(e), 4.5]));
     text('text', 'h1, h2, label, #status, #where, #line, #words li, #legend button');
     text('table', '#ranking th, #ranking td, #pinned th, #pinned td');
-    text('buttons', '#items button, #pager button:not(:disabled)');
-    document.querySelectorAll('input, #items button, #pager button:not(:disabled), #legend button').forEach(e =>
+    text('buttons', '.items button, #items button, #pager button:not(:disabled), #csv');
+    document.querySelectorAll('input, .items button, #items button, #pager button:not(:disabled), #csv, #legend button').forEach(e =>
       pairs.push(['control border', getComputedStyle(e).borderTopColor, bg(e.parentElement), 3]));
     document.querySelectorAll('.pin[aria-pressed="true"]').forEach(e => pairs.push(['★', getComputedStyle(e).color, bg(e), 3]));
     document.querySelectorAll('#chart path').forEach(e => pairs.push(['chart line', getComputedStyle(e).stroke, bg(e.parentElement), 3]));
@@ -166,7 +162,7 @@ test('full-width digits and points from a Chinese input method rank as their ASC
 
 test('light and dark pages keep text at 4.5:1, and borders, ★, chart lines and focus at 3:1', async t => {
   for (const [scheme, features] of [['light', []], ['dark', DARK]]) {
-    const p = await tab(t, { n: '3', f: '无尽', pin: '无尽羊刀夺萃' }, DESK, features);
+    const p = await tab(t, { n: '3', f: '无尽', pin: '无尽羊刀夺萃', own: '羊刀', x: '鞋子' }, DESK, features);
     await chartDrawn(p);
     const { page, pairs } = await colours(p);
     const dark = contrast(page, 'rgb(0, 0, 0)') < contrast(page, 'rgb(255, 255, 255)');
@@ -182,18 +178,20 @@ test('light and dark pages keep text at 4.5:1, and borders, ★, chart lines and
 
 // ===== paper =====
 
-test('on paper: the settings as a line, the words and pins in force, the ranking, and no controls', async t => {
-  const p = await tab(t, { ...START, n: '2', f: '无尽', pin: '无尽饮血' });
+test('on paper: the settings as a line, the words, items left out and pins in force, the ranking, and no controls', async t => {
+  const p = await tab(t, { ...START, n: '2', f: '无尽', pin: '无尽饮血', own: '羊刀', x: ['鞋子', '饮血'] });
   await chartDrawn(p);
   const rows = (await pageRows(p)).length;
   await p.emulateMediaType('print');
   await frame(p);
   const shown = sel => p.$$eval(sel, l => l.filter(e => e.getClientRects().length && getComputedStyle(e).visibility !== 'hidden').length);
   assert.equal(await shown('input'), 0, 'inputs');
+  assert.equal(await shown('#csv'), 0, 'the CSV link');
   assert.equal(await shown('button:not(#fold):not(#legend button)'), 0, 'buttons');
   assert.deepEqual(await p.$$eval('#fold, #legend button', l => l.map(e => getComputedStyle(e).borderTopStyle)).then(s => [...new Set(s)]), ['none']);
   assert.match(await p.$eval('#line', e => e.textContent), /^攻击力 100　攻速 0.8　.*组合数 2$/);
   assert.equal(await p.$eval('#words', e => e.innerText.trim()), '无尽');
+  assert.equal(await p.$eval('#out-now', e => e.innerText.trim()), '排除：鞋子、饮血');
   assert.equal(await shown('#pinned tbody tr'), 1);
   assert.equal(await shown('#ranking tbody tr'), rows);
   assert.equal(await p.$eval('#legend', e => getComputedStyle(e).printColorAdjust), 'exact');
@@ -335,10 +333,13 @@ test('in 全部显示 the chart follows the rows at the top of the box as it scr
 
 test('axe-core finds no violation, wide, on a phone with the folds open, and dark', async t => {
   const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-  const q = { n: '3', f: '无尽', pin: ['无尽羊刀夺萃', '无尽羊刀'] };
+  // With every part of the page filled: items held and left out, the next
+  // item and the leader at every armour too.
+  const q = { n: '2', f: '无尽', pin: ['无尽羊刀', '无尽饮血'], own: '羊刀', x: '鞋子' };
   for (const [what, viewport, features, open] of [['wide', DESK, [], false], ['phone', PHONE, [], true], ['dark', DESK, DARK, false]]) {
     const p = await tab(t, q, viewport, features);
     await chartDrawn(p);
+    await p.waitForSelector('#leaders[aria-busy="false"] li');
     if (open) {
       await p.tap('#fold');
       await p.tap('#more');

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the page's entry points share (entry.cpp defines it): entry.cpp's
+// settings, ranking, listing and filter, and answers.cpp's answers beyond
+// them. Both take text as (p, n), n bytes at p, and give results that stay
+// valid until the next call, kv_len() their size.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "model/model.h"
+
+// The page's build exports these by name; the fuzzer's native build calls
+// them directly.
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#define KV_EXPORT extern "C" EMSCRIPTEN_KEEPALIVE
+#else
+#define KV_EXPORT extern "C"
+#endif
+
+namespace web {
+
+// The text's bytes, cut after kv_cap() + 1 as the console cuts a word too
+// long to be any answer or name.
+std::string_view text(const char* p, int n);
+
+// s as the call's result, kv_len() its size.
+const char* give(std::string s);
+
+// The build of that UTF-8 name in the page's pass (the last kv_rank's);
+// null if none.
+const weapon* find(std::string_view name);
+
+// What the listing writes for up to a visible builds of x from position s,
+// as GBK.
+std::string listing(const weapon* x, int s, int a);
+
+// The line of x[s] as the listing prints it, as GBK.
+std::string line(const weapon* x, int s);
+
+}  // namespace web

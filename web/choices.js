@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The items a player holds (own: the next item is worked out from them)
+// and the items left out (x: every build holding one is hidden, as a filter
+// hides, positions kept): a row of the 20 item buttons for each, and the
+// step of a pass that leaves the builds out.
+'use strict';
+
+const choices = (function () {
+
+const OWN = 4;          // items held at most: one more makes a build of five
+
+// Hides the visible builds that hold an item left out; the builds left
+// visible. Called after the filter words, so that they match as the
+// console's do.
+function leaveOut(visible) {
+  return visible && st.out.length ? st.kv.leave(st.out) : visible;
+}
+
+// Each button pressed while its item is chosen; while four are held, the
+// others cannot be. The items left out are also named in a line, which
+// shows where their buttons are folded away, and on paper.
+function draw() {
+  for (const b of $('own-items').children) {
+    const on = st.own.includes(b.dataset.item);
+    b.setAttribute('aria-pressed', String(on));
+    b.disabled = !on && st.own.length >= OWN;
+  }
+  for (const b of $('out-items').children) b.setAttribute('aria-pressed', String(st.out.includes(b.dataset.item)));
+  $('out-now').textContent = st.out.length ? '排除：' + st.out.join('、') : '';
+}
+
+// The list with the item added, or taken away if it was there.
+const flip = (list, w) => (list.includes(w) ? list.filter(x => x !== w) : [...list, w]);
+
+// A row of item buttons (filters.buttons), each calling press with its
+// item.
+function row(id, press) {
+  const r = $(id);
+  filters.buttons(r, 'item');
+  r.addEventListener('click', e => {
+    const w = e.target.closest('button')?.dataset.item;
+    if (w) press(w);
+  });
+}
+
+// Fills both rows. An item held changes only the next item; an item left
+// out ranks the page again.
+function wire() {
+  row('own-items', w => {
+    st.own = flip(st.own, w).slice(0, OWN);
+    draw();
+    upgrades.draw();
+    state.remember(true);
+  });
+  row('out-items', w => {
+    st.out = flip(st.out, w);
+    page.change(true);
+  });
+}
+
+return { OWN, leaveOut, draw, wire };
+})();
