@@ -139,7 +139,7 @@ protected:
             if (edit) {
                 r = editor();
             } else {
-                r = readsome(STDIN_FILENO, raw, sizeof raw);
+                r = ttyread(raw, sizeof raw);
                 line = raw;
             }
             if (r < 0) {
@@ -216,6 +216,7 @@ bool termopen(std::istream*& in, std::ostream*& out, const char* enc, const std:
     if (tt.in && tt.out && !tt.dumb && tt.kenc == keyenc::utf8 && ib.cv && ob.cv && editable(words)) {
         ib.edit = true;
         ob.hold = true;
+        tt.quiet = true;
     }
     static std::istream is(&ib);
     static std::ostream os(&ob);
