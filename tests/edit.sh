@@ -290,8 +290,26 @@ alone() {
 }
 ttyrow "a signal to the program alone" alone
 
+# Keys typed while a long listing is written wait unseen for the next
+# read: none is echoed into the listing. (Typed after it, the key ends the
+# wait; either way no '%' shows.)
+quietlisting() {
+    session "bash --norc --noprofile" LANG=C.UTF-8 TERM=xterm
+    run "$prog"
+    waitfor "$question\$"
+    tm send-keys -t kv '0 0 5' Enter
+    waitfor "$command\$"
+    tm send-keys -t kv '/' Enter
+    sleep 0.2
+    tm send-keys -t kv '%'
+    waitfor "$question\$"
+    ! tm capture-pane -p -S - -t kv | grep -q '%' || stop "a key typed during the listing was echoed into it"
+}
+ttyrow "keys typed during a listing" quietlisting
+
 # ===== an unknown terminal type =====
-# No library's warning in the dialogue, which goes on as usual.
+# No library's warning in the dialogue, which goes on as usual; a line
+# longer than the window wraps as on a VT100, nothing stale after it.
 unknown() {
     session "bash --norc --noprofile" LANG=C.UTF-8 TERM=kelvora-no-such-terminal
     run "$prog"
@@ -301,7 +319,13 @@ unknown() {
     # (The shell's own clear has complained above the program's line.)
     ! tm capture-pane -p -t kv | grep -A 100 -F "$ $prog" | grep -q -i -E 'terminal|no entry|terminfo' ||
         stop "a warning about the terminal type"
-    tm send-keys -t kv C-d
+    waitfor "$command\$"
+    tm send-keys -t kv "$(printf 'abcdefghij%.0s' $(seq 20))"
+    waitbelow "$command"'(abcdefghij){16}ab$' '^cdefghij(abcdefghij){3}$'
+    for _ in $(seq 15); do tm send-keys -t kv BSpace; done
+    tm send-keys -t kv Home x
+    waitbelow "$command"'x(abcdefghij){16}a$' '^bcdefghij(abcdefghij)abcde$'
+    tm send-keys -t kv C-e C-u C-d
     waitfor '^\$ ?$'
 }
 ttyrow "an unknown terminal type" unknown

@@ -95,10 +95,11 @@ session() {
     local shell=$1
     shift
     tm kill-session -t kv 2>/dev/null
-    tm -f /dev/null new-session -d -s kv -x 200 -y 60 "env -i PATH=$PATH $* $shell" || exit 1
     # The server stays when the session is killed for the next one: a new
-    # session must not reach a server on its way out.
-    tm set-option -g exit-empty off
+    # session must not reach a server on its way out. Long listings stay
+    # whole in the history.
+    tm -f /dev/null start-server \; set-option -g exit-empty off \; set-option -g history-limit 50000
+    tm new-session -d -s kv -x 200 -y 60 "env -i PATH=$PATH $* $shell" || exit 1
     tm send-keys -t kv "PS1='$ '; ulimit -c 0" Enter
 }
 # The terminal's settings now, as the shell in the pane sees them.

@@ -227,6 +227,10 @@ static void start() {
     rl_input_available_hook = available;
     rl_completer_word_break_characters = const_cast<char*>(" \t\n");
     rl_initialize();  // reads the inputrc
+    // A terminal type without a terminfo entry: a VT100, as the console
+    // takes it for clearing (Readline would scroll one line sideways,
+    // leaving stale characters at its right edge).
+    if (!rl_get_termcap("ce")) rl_reset_terminal("vt100");
     bindkeys();
     for (std::string& w : ed.words) {
         std::string u;
