@@ -203,36 +203,23 @@ pastenul() {
 ttyrow "a NUL in a bracketed paste" pastenul
 
 # ===== ways out =====
-# Under a shell that leaves the terminal as the program left it (dash):
-# whatever ends or stops the program while it edits a line gives the
+# Whatever ends or stops the program while it edits a line gives the
 # terminal back as found, bracketed paste off. After a stop and fg the
 # line is still there, and the terminal as found at the end.
 
-# editsignal HOW WHAT STATUS: while "0 0" is typed, the key (key) or
-# signal (kill) WHAT; the program ends, or stops, with STATUS.
-editsignal() {
-    session "dash -i" LANG=C.UTF-8 TERM=xterm
-    local before
-    before=$(settings)
+# editsignal HOW WHAT STATUS: while "0 0" is typed, the key or signal WHAT
+# (see wayout); after fg the line is still there.
+editsignal() { wayout "$@" typing "$question""0 0\$" typed; }
+typing() {
     run "$prog"
     waitfor "$question\$"
     tm send-keys -t kv '0 0'
     waitfor "$question""0 0\$"
-    if [ "$1" = key ]; then tm send-keys -t kv "$2"; else signal "$2"; fi
-    waitfor '^\$ ?$'
-    tm send-keys -t kv 'echo "status=$?"' Enter
-    waitfor "^status=$3\$"
-    [ "$(settings)" = "$before" ] || stop "terminal settings changed"
-    pasted
-    progpid > /dev/null || return 0
-    tm send-keys -t kv fg Enter
-    waitbelow "^$prog\$" "$question""0 0\$"
+}
+typed() {
     tm send-keys -t kv ' 2' Enter
     waitfor "$ranking"
     waitfor "$command\$"
-    tm send-keys -t kv C-d
-    waitfor '^\$ ?$'
-    [ "$(settings)" = "$before" ] || stop "terminal settings changed after fg"
 }
 
 #      name                  run         how   what  status

@@ -119,6 +119,33 @@ pasted() {
     waitfor '^pasted$'
 }
 
+# wayout HOW WHAT STATUS AT AGAIN ON: in a terminal under dash, a shell
+# that leaves the terminal as the program left it, function AT brings the
+# program to where it waits; then the key (HOW key) or the signal (HOW
+# kill) WHAT ends or stops it, with STATUS. Either way the terminal is as
+# found, bracketed paste off. After a stop, fg shows a line matching AGAIN
+# below the program's command, function ON goes on from there, and Ctrl-D
+# ends with the terminal as found.
+wayout() {
+    session "dash -i" LANG=C.UTF-8 TERM=xterm
+    local before
+    before=$(settings)
+    "$4"
+    if [ "$1" = key ]; then tm send-keys -t kv "$2"; else signal "$2"; fi
+    waitfor '^\$ ?$'
+    tm send-keys -t kv 'echo "status=$?"' Enter
+    waitfor "^status=$3\$"
+    [ "$(settings)" = "$before" ] || stop "terminal settings changed"
+    pasted
+    progpid > /dev/null || return 0
+    tm send-keys -t kv fg Enter
+    waitbelow "^$prog\$" "$5"
+    "$6"
+    tm send-keys -t kv C-d
+    waitfor '^\$ ?$'
+    [ "$(settings)" = "$before" ] || stop "terminal settings changed after fg"
+}
+
 # Wait until the screen shows a line matching the pattern $2 right below
 # one matching $1.
 waitbelow() {

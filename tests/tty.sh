@@ -135,31 +135,15 @@ done
 ttyrow "a character cut by the terminal's erase" erasebytes
 
 # ===== signals at the key wait =====
-# Under a shell that leaves the terminal as the program left it (dash):
-# whatever ends the program gives the terminal back, bracketed paste
-# included; a stop gives it back, and after fg one key still ends the wait.
+# Whatever ends the program gives the terminal back, bracketed paste off;
+# a stop gives it back, and after fg one key still ends the wait.
 
-# waitsignal HOW WHAT STATUS: at the wait, the key (key) or signal (kill)
-# WHAT; the program ends, or stops, with STATUS.
-waitsignal() {
-    session "dash -i" LANG=C.UTF-8 TERM=xterm
-    local before
-    before=$(settings)
-    atkeywait
-    if [ "$1" = key ]; then tm send-keys -t kv "$2"; else signal "$2"; fi
-    waitfor '^\$ ?$'
-    tm send-keys -t kv 'echo "status=$?"' Enter
-    waitfor "^status=$3\$"
-    [ "$(settings)" = "$before" ] || stop "terminal settings changed"
-    pasted
-    progpid > /dev/null || return 0
-    tm send-keys -t kv fg Enter
-    waitbelow "^$prog\$" "^$keywait"
+# waitsignal HOW WHAT STATUS: at the wait, the key or signal WHAT (see
+# wayout); after fg one key still ends the wait.
+waitsignal() { wayout "$@" atkeywait "^$keywait" keyagain; }
+keyagain() {
     tm send-keys -t kv 'q'
     waitfor "$question\$"
-    tm send-keys -t kv C-d
-    waitfor '^\$ ?$'
-    [ "$(settings)" = "$before" ] || stop "terminal settings changed after fg"
 }
 
 #      name                           run         how   what  status
