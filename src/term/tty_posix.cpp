@@ -128,6 +128,7 @@ static void onsignal(int sig) {
         giveback();
         bydefault(sig);  // stopped here until continued, which takes it again
         hook(sig);
+        retake();  // also where the stop was dropped, in an orphaned process group
     } else {
         giveback();
         bydefault(sig);
