@@ -53,15 +53,19 @@ typeahead() {
 # whole, none of it taken into the key. (Only ASCII reads as itself on the
 # screen of a GBK terminal: the patterns keep to it there.)
 keybytes() {
+    local answered='输入组合数\(1-5\)：基础攻击力：100 '
     session "bash --norc --noprofile" "$1" TERM=xterm
     case $1 in
-    *GBK) atkeywait '\(0.*\).*' '\. \. \. ?$' ;;
+    *GBK)
+        atkeywait '\(0.*\).*' '\. \. \. ?$'
+        answered='\(1-5\).*100 '
+        ;;
     *) atkeywait ;;
     esac
     # shellcheck disable=SC2086
     tm send-keys -t kv -H $2
     tm send-keys -t kv "$3" Enter
-    waitfor '\(1-5\).*100 '
+    waitfor "$answered"
 }
 
 # Ctrl-D at a question ends with status 0, the shell prompt on a line of
