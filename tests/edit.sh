@@ -224,7 +224,7 @@ typed() {
 
 #      name                  run         how   what  status
 ttyrow "editing: Ctrl-C"     editsignal  key   C-c   130
-ttyrow "editing: Ctrl-\\"    editsignal  key   'C-\' 131
+ttyrow "editing: Ctrl-\\"    editsignal  key   "C-\\" 131
 ttyrow "editing: SIGTERM"    editsignal  kill  TERM  143
 ttyrow "editing: SIGHUP"     editsignal  kill  HUP   129
 ttyrow "editing: SIGUSR1"    editsignal  kill  USR1  138
@@ -246,7 +246,7 @@ wrapped_quit() {
         run "$tmp/wrapper"
         waitfor "$question\$"
         pid=$(progpid) || stop "no program in run $i"
-        tm send-keys -t kv 'C-\'
+        tm send-keys -t kv "C-\\"
         gone "$pid"
         waitfor '^\$ ?$'
         [ "$(settings)" = "$before" ] || stop "terminal settings changed in run $i"

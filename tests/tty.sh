@@ -50,15 +50,15 @@ typeahead() {
 
 # keybytes ENV BYTES THEN: BYTES (hex) typed at the wait are one key, or
 # a key and what follows it; then THEN still answers the next question
-# whole, none of it taken into the key. (Only ASCII reads as itself on the
+# whole, none of it taken into the key: the one-item ranking again. (Only ASCII reads as itself on the
 # screen of a GBK terminal: the patterns keep to it there.)
 keybytes() {
-    local answered='输入组合数\(1-5\)：基础攻击力：100 '
+    local answered='输入组合数\(1-5\)：基础攻击力：100 ' first='^无尽 +180 .*NO：1$'
     session "bash --norc --noprofile" "$1" TERM=xterm
     case $1 in
     *GBK)
         atkeywait '\(0.*\).*' '\. \. \. ?$'
-        answered='\(1-5\).*100 '
+        answered='\(1-5\).*100 ' first=' 180 +0\.800 +25 .*NO.?1$'
         ;;
     *) atkeywait ;;
     esac
@@ -66,6 +66,7 @@ keybytes() {
     tm send-keys -t kv -H $2
     tm send-keys -t kv "$3" Enter
     waitfor "$answered"
+    waitfor "$first"
 }
 
 # Ctrl-D at a question ends with status 0, the shell prompt on a line of
@@ -152,7 +153,7 @@ keyagain() {
 
 #      name                           run         how   what  status
 ttyrow "key wait: Ctrl-C"             waitsignal  key   C-c   130
-ttyrow "key wait: Ctrl-\\"            waitsignal  key   'C-\' 131
+ttyrow "key wait: Ctrl-\\"            waitsignal  key   "C-\\" 131
 ttyrow "key wait: SIGUSR1"            waitsignal  kill  USR1  138
 ttyrow "key wait: SIGHUP"             waitsignal  kill  HUP   129
 ttyrow "key wait: Ctrl-Z"             waitsignal  key   C-z   148
