@@ -62,9 +62,10 @@ keybytes() {
         ;;
     *) atkeywait ;;
     esac
-    # shellcheck disable=SC2086
-    tm send-keys -t kv -H $2
-    tm send-keys -t kv "$3" Enter
+    # All at once, as a fast typist or a paste sends them: the wait for
+    # the rest of a key must not be what tells them apart.
+    # shellcheck disable=SC2046,SC2086
+    tm send-keys -t kv -H $2 $(printf '%s\r' "$3" | od -An -tx1)
     waitfor "$answered"
     waitfor "$first"
 }
