@@ -34,14 +34,16 @@ export function dialogues() {
   });
 }
 
-// The page's engine binding, the settings' names in the engine's order,
-// and a fresh engine under node through that binding.
+// The page's engine binding, a fresh engine under node through that
+// binding, and the settings' names in the engine's order (the binding
+// learns them from the first engine).
 const require = createRequire(import.meta.url);
 export const binding = require(join(root, 'web/engine.js'));
-export const FIELDS = binding.FIELDS;
 export function engine() {
   return binding.open(require(nodeModule));
 }
+await engine();
+export const FIELDS = binding.FIELDS;
 
 // ===== the browser =====
 
