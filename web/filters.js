@@ -60,7 +60,7 @@ function drawPinned() {
   st.pinned = here.map(p => p.name);
   $('pins').hidden = pinned.length === 0;
   const t = $('pinned');
-  if (here.length) table.fillHead(t, st.kv.show(0, 0).head);
+  if (here.length) table.fillHead(t, st.view.head);
   table.fillBody(t.tBodies[0], here.map(p => p.row));
   t.parentNode.hidden = here.length === 0;
   $('absent').replaceChildren(...pinned.filter(p => !p.row).map(p => chip(p.name, '不在本次组合中', () => toggle(p.name))));

@@ -7,8 +7,8 @@
 
 const page = (function () {
 
-// One whole pass: settings, ranking, pins, filters, then the table and the
-// chart.
+// One whole pass: settings, ranking and filters, then the table, the
+// pinned builds (under the table's column labels) and the chart.
 function pass() {
   const kv = st.kv;
   form.apply();
@@ -19,9 +19,9 @@ function pass() {
     if (visible === 0) break;
   }
   st.starts = [0];
-  st.view = { total, visible, rows: [] };
-  filters.drawPinned();
+  st.view = { total, visible, rows: [], head: [] };
   table.draw();
+  filters.drawPinned();
   curves.refresh();
   filters.draw();
 }

@@ -3,12 +3,14 @@
 // binding (web/engine.js) under node, headless Chromium opening the page
 // from file://, the page's tables read back as text, the native console
 // run for the same settings, and the recorded dialogues.
+import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 // ===== files =====
@@ -64,6 +66,26 @@ export async function launch() {
     rmSync(profile, { recursive: true, force: true });
   };
   return browser;
+}
+
+// Headless Chromium for a test file: launched before its tests and closed
+// after them. tab(t, query, viewport) opens the page on a link in a tab
+// that is closed after test t, and that must have thrown no script error
+// and asked nothing of the network.
+export function chromium() {
+  const c = { browser: null };
+  before(async () => { c.browser = await launch(); });
+  after(async () => { await c.browser?.close(); });
+  c.tab = async (t, query, viewport) => {
+    const page = await open(c.browser, query, viewport);
+    t.after(async () => {
+      assert.deepEqual(page.outside, [], 'requests that leave the machine');
+      assert.deepEqual(page.errors, [], 'script errors');
+      await page.close();
+    });
+    return page;
+  };
+  return c;
 }
 
 // The page's address with a query: an object whose values are strings or
