@@ -1,93 +1,85 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The web page's speed, measured in headless Chromium (Debian's) on the
-// built build-web/kelvora.html, as medians of several runs:
-//   - first rows of a five-item ranking, from navigation;
-//   - the chart, from those first rows;
-//   - a new five-item pass after a setting changes, to the next frame;
+// The web page's speed as a player feels it, measured in headless Chromium
+// (Debian's) on the built build-web/kelvora.html, at full speed and with
+// the CPU slowed 4 times (as on a mid-range phone), as medians of RUNS
+// page loads (at least 7):
+//   - first rows of a five-item ranking, from navigation, and the layout
+//     shift of the whole start (until the chart is drawn);
+//   - for each kind of input, made with real input events (keys typed,
+//     buttons clicked): the interaction's duration from Event Timing, from
+//     the input to the next frame painted, which shows the new rows (the
+//     page draws them before that frame); Event Timing reports nothing
+//     under 16 ms, counted here as 16 and shown as "< 16";
+//   - the main thread's CPU time for that input, from its first event's
+//     task to the end of the frame after its last, from a trace of the
+//     page's top-level tasks (their thread time, which other work on the
+//     machine does not lengthen as it does the wall time; measured in runs
+//     of their own, since tracing costs time);
+//   - the chart after that input, to the frame after it is drawn;
+//   - 全部显示 scrolled a screen a frame for 120 screens: the median gap
+//     between frames;
 //   - the engine alone under node: a five-item pass and its first page;
-//   - "show all" on that ranking, while its 15,504 rows load and while the
-//     list is scrolled a screen every frame from top to bottom: the longest
-//     task of the page's main thread, from a trace of Chromium's top-level
-//     tasks, and the long tasks (over 50 ms) the page itself is told of;
 // and the page's size, raw and gzipped. Prints a Markdown table.
-// usage: node bench/web.mjs [RUNS]    (after cd web && npm ci; default 9 runs)
+// usage: node bench/web.mjs [RUNS]    (after cd web && npm ci; default 9)
 import { readFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { engine, launch, pagePath, pageURL } from '../web/test/harness.mjs';
 
-const runs = Number(process.argv[2] || 9);
+const runs = Math.max(7, Number(process.argv[2] || 9));
+const rates = [1, 4];
 
 function median(xs) {
   const s = xs.slice().sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 }
 
-// Set before the page's own scripts run: note when the first ranking row
-// and the first chart line appear, in milliseconds from navigation, and
-// keep every long task the page reports.
+// ===== in the page =====
+
+// Set before the page's own scripts run: when the first ranking row and
+// the first chart line appear, the layout shifts, every Event Timing entry
+// of an interaction, the time of the last key pressed or button clicked,
+// and the frame after each drawing of the chart.
 function watch() {
-  window.kvLong = [];
-  new PerformanceObserver(l => { window.kvLong.push(...l.getEntries().map(e => [e.startTime, e.duration])); })
-    .observe({ type: 'longtask', buffered: true });
-  new MutationObserver((_, obs) => {
-    if (!window.kvRows && document.querySelector('#ranking tbody tr')) window.kvRows = performance.now();
-    if (!window.kvChart && document.querySelector('#chart path[data-name]')) window.kvChart = performance.now();
-    if (window.kvRows && window.kvChart) obs.disconnect();
-  }).observe(document, { childList: true, subtree: true });
+  window.kv = { shift: 0, events: [], input: 0, charted: 0 };
+  new PerformanceObserver(l => {
+    for (const e of l.getEntries()) if (!e.hadRecentInput) window.kv.shift += e.value;
+  }).observe({ type: 'layout-shift', buffered: true });
+  new PerformanceObserver(l => {
+    for (const e of l.getEntries()) if (e.interactionId) window.kv.events.push([e.startTime, e.duration, e.name]);
+  }).observe({ type: 'event', durationThreshold: 16, buffered: true });
+  for (const type of ['keydown', 'mousedown']) {
+    addEventListener(type, e => { window.kv.input = e.timeStamp; }, true);
+  }
+  new MutationObserver(() => {
+    if (!window.kv.rows && document.querySelector('#ranking tbody tr')) window.kv.rows = performance.now();
+    const c = document.getElementById('chart');
+    if (c && c.getAttribute('aria-busy') === 'false' && c.dataset.seen !== String(window.kv.input)) {
+      c.dataset.seen = String(window.kv.input);
+      requestAnimationFrame(() => { window.kv.charted = performance.now(); });
+    }
+  }).observe(document, { childList: true, subtree: true, attributes: true, attributeFilter: ['aria-busy'] });
 }
 
-// A change of armour typed into the form, to the frame after it: the new
-// pass, its table and the chart's scheduling all happen in between.
-function rerank(armor) {
-  return new Promise(done => {
-    const input = document.querySelector('#settings [name="armor"]');
-    const t0 = performance.now();
-    input.value = String(armor);
-    input.dispatchEvent(new Event('input', { bubbles: true }));
-    requestAnimationFrame(() => done(performance.now() - t0));
-  });
+// The page is quiet: the chart drawn, and its frame painted, and Event
+// Timing had time to report.
+async function quiet(page) {
+  await page.waitForSelector('#chart[aria-busy="false"]');
+  await page.evaluate(() => new Promise(r => requestAnimationFrame(() => setTimeout(r, 300))));
 }
 
-// The longest task reported from time t on, 0 for none (none over 50 ms).
-function longest(t) {
-  return Math.max(0, ...window.kvLong.filter(e => e[0] >= t).map(e => e[1]));
-}
-
-// "Show all" pressed: resolves, once every row is fetched, with [the time
-// it was pressed].
-function showAll() {
-  return new Promise(done => {
-    const t0 = performance.now();
-    performance.mark('kv-from');
-    document.getElementById('all').click();
-    const wait = () => {
-      if (document.getElementById('ranking').getAttribute('aria-busy') !== 'false') return requestAnimationFrame(wait);
-      performance.mark('kv-to');
-      done([t0]);
-    };
-    requestAnimationFrame(wait);
-  });
-}
-
-// The whole list scrolled a screen every frame from top to bottom, as fast
-// as a fling: resolves with the start time and the widest gap between
-// frames. Its sizes are read once, before, so that the steps add no layout
-// of their own.
+// The whole list scrolled a screen every frame, 120 screens down, as fast
+// as a fling: the gaps between frames. Its sizes are read once, before.
 function scrollAll() {
   return new Promise(done => {
     const box = document.getElementById('box');
-    const screen = box.clientHeight, end = box.scrollHeight - screen;
-    const t0 = performance.now();
-    performance.mark('kv-from');
-    let last = t0, gap = 0, y = 0;
+    const screen = box.clientHeight, end = Math.min(box.scrollHeight - screen, 120 * screen);
+    const gaps = [];
+    let last = 0, y = 0;
     const step = now => {
-      gap = Math.max(gap, now - last);
+      if (last) gaps.push(now - last);
       last = now;
-      if (y >= end) {
-        performance.mark('kv-to');
-        return done([t0, gap]);
-      }
+      if (y >= end) return done(gaps);
       box.scrollTop = y = Math.min(end, y + screen);
       requestAnimationFrame(step);
     };
@@ -95,49 +87,99 @@ function scrollAll() {
   });
 }
 
-// Long tasks are reported a little after they end.
-const quiet = () => new Promise(r => setTimeout(r, 300));
+// ===== the inputs =====
 
-// Runs the page function f, which marks 'kv-from' and 'kv-to' around its
-// work and resolves with [the page's time when it began, ...]. Returns the
-// longest task of the page's main thread between the marks, in ms, as
-// traced (the marks leave out the tracing's own work at its start and
-// stop); the longest long task the page was told of (0 for none); and what
-// f resolved with.
-async function tasks(page, f) {
-  await page.tracing.start({ categories: ['toplevel', 'blink.user_timing'] });
-  const got = await page.evaluate(f);
-  await quiet();
-  const ev = JSON.parse(Buffer.from(await page.tracing.stop()).toString()).traceEvents;
-  const at = name => ev.find(e => e.name === name);
-  const from = at('kv-from'), to = at('kv-to');
-  let max = 0;
-  for (const e of ev) {
-    if (e.pid === from.pid && e.tid === from.tid && e.ph === 'X' && e.name === 'ThreadControllerImpl::RunTask'
-      && e.ts + e.dur >= from.ts && e.ts <= to.ts) max = Math.max(max, e.dur);
-  }
-  return [max / 1000, await page.evaluate(longest, got[0]), got];
+// Each kind of input, made as a player makes it, on a page that the ones
+// before left: a five-item ranking, until the build size changes.
+const inputs = [
+  ['a key typed in 敌方护甲', async p => {
+    await p.focus('#f-armor');
+    await p.keyboard.press('End');
+    return () => p.keyboard.press('1');
+  }],
+  ['下一页', async p => () => p.click('#next')],
+  ['全部显示 opened', async p => () => p.click('#all')],
+  ['全部显示 closed', async p => () => p.click('#all')],
+  ['the build size (组合数 5 to 4)', async p => {
+    await p.click('#f-n', { clickCount: 3 });
+    return () => p.keyboard.press('4');
+  }],
+  ['a filter word typed (无尽, Enter)', async p => {
+    await p.focus('#f-word');
+    await p.keyboard.type('无尽');
+    return () => p.keyboard.press('Enter');
+  }],
+  ['an item button (饮血)', async p => () => p.click('#items button[data-word="饮血"]')],
+  ['a pin (the first row\'s ☆)', async p => () => p.click('#ranking tbody tr:first-child button.pin')],
+];
+
+// One input: its interaction's duration (16 when Event Timing reported
+// nothing, which it does under 16 ms), and the chart's time to its frame;
+// traced, the main thread's CPU time instead.
+async function measure(page, prepare, traced) {
+  const act = await prepare(page);
+  await quiet(page);
+  if (traced) return cpu(page, act);
+  const t0 = await page.evaluate(() => performance.now());
+  await act();
+  await quiet(page);
+  return page.evaluate(t0 => {
+    const own = window.kv.events.filter(e => e[0] >= t0);
+    return [Math.max(16, ...own.map(e => e[1])), window.kv.charted - window.kv.input];
+  }, t0);
 }
 
+// The main thread's CPU time, in ms, from the task of the input's first
+// event to the end of the frame after its last (the events that change
+// the page: input, click, submit), from a trace.
+async function cpu(page, act) {
+  await page.tracing.start({ categories: ['devtools.timeline', 'toplevel'] });
+  await act();
+  await quiet(page);
+  const ev = JSON.parse(Buffer.from(await page.tracing.stop()).toString()).traceEvents;
+  const sent = ev.filter(e => e.name === 'EventDispatch' && /^(keydown|mousedown|input|click|submit)$/.test(e.args?.data?.type));
+  if (!sent.length) return [NaN];
+  const { pid, tid } = sent[0];
+  const main = ev.filter(e => e.pid === pid && e.tid === tid && e.ph === 'X');
+  const tasks = main.filter(e => e.name === 'ThreadControllerImpl::RunTask');
+  const task = t => tasks.find(e => e.ts <= t.ts && t.ts <= e.ts + e.dur);
+  const from = task(sent[0]).ts, last = sent.filter(e => e.args.data.type !== 'mousedown' && e.args.data.type !== 'keydown').at(-1) || sent.at(-1);
+  const frame = main.find(e => e.name === 'WebFrameWidgetImpl::BeginMainFrame' && e.ts > last.ts);
+  const to = frame ? frame.ts + frame.dur : last.ts;
+  return [tasks.filter(e => e.ts >= from && e.ts <= to).reduce((a, e) => a + (e.tdur ?? e.dur), 0) / 1000];
+}
+
+// ===== runs =====
+
+const at = {};   // rate → { first, shift, inputs: name → [[duration, chart]], cpu: name → [ms], gaps }
 const browser = await launch();
-const first = [], chart = [], change = [], loading = [], scrolling = [], gaps = [];
 try {
-  for (let r = 0; r < runs; r++) {
-    const page = await browser.newPage();
-    await page.setViewport({ width: 1280, height: 900 });
-    await page.evaluateOnNewDocument(watch);
-    await page.goto(pageURL({ n: '5' }));
-    await page.waitForFunction(() => window.kvRows && window.kvChart, { timeout: 20000 });
-    const t = await page.evaluate(() => [window.kvRows, window.kvChart]);
-    first.push(t[0]);
-    chart.push(t[1] - t[0]);
-    change.push(await page.evaluate(rerank, 101 + r));
-    await page.waitForSelector('#chart[aria-busy="false"]');
-    await quiet();
-    loading.push(await tasks(page, showAll));
-    scrolling.push(await tasks(page, scrollAll));
-    gaps.push(scrolling.at(-1)[2][1]);
-    await page.close();
+  for (const rate of rates) {
+    const m = at[rate] = { first: [], shift: [], gaps: [], inputs: {}, cpu: {} };
+    for (const [name] of inputs) m.inputs[name] = [], m.cpu[name] = [];
+    for (let r = 0; r < 2 * runs; r++) {
+      const traced = r >= runs;
+      const page = await browser.newPage();
+      await page.setViewport({ width: 1280, height: 900 });
+      await page.emulateCPUThrottling(rate);
+      await page.evaluateOnNewDocument(watch);
+      await page.goto(pageURL({ n: '5' }));
+      await page.waitForFunction(() => window.kv.rows, { timeout: 60000 });
+      await quiet(page);
+      if (!traced) {
+        m.first.push(await page.evaluate(() => window.kv.rows));
+        m.shift.push(await page.evaluate(() => window.kv.shift));
+      }
+      for (const [name, prepare] of inputs) {
+        const got = await measure(page, prepare, traced);
+        (traced ? m.cpu : m.inputs)[name].push(traced ? got[0] : got);
+        if (name === '全部显示 opened' && !traced) {
+          await page.waitForSelector('#ranking[aria-busy="false"]', { timeout: 120000 });
+          m.gaps.push(median(await page.evaluate(scrollAll)));
+        }
+      }
+      await page.close();
+    }
   }
 } finally {
   await browser.close();
@@ -146,29 +188,33 @@ try {
 const kv = await engine();
 const pass = [];
 for (let r = 0; r < runs; r++) {
-  kv.ccall('kv_settings', 'number', Array(8).fill('string'), ['100', '0.8', '0.625', String(100 + r), '55', '50', '45', '5']);
+  kv.settings({ ...kv.start, armor: String(100 + r), n: '5' });
   const t0 = performance.now();
-  kv.ccall('kv_rank', 'number', [], []);
-  kv.ccall('kv_show', 'string', ['number', 'number'], [0, 20]);
+  kv.rank();
+  kv.show(0, kv.page);
   pass.push(performance.now() - t0);
 }
 
-const html = readFileSync(pagePath);
-const ms = xs => median(xs).toFixed(1) + ' ms';
-console.log(`| measure (five-item ranking, median of ${runs}) | result |`);
-console.log('|---|---|');
-console.log(`| first rows, from navigation | ${ms(first)} |`);
-console.log(`| chart, after the first rows | ${ms(chart)} |`);
-console.log(`| new pass after a change, to the next frame | ${ms(change)} |`);
-console.log(`| engine alone (node): pass and first page | ${ms(pass)} |`);
-// The longest traced task of all runs, its median, and the long tasks the
-// page was told of: the longest, and in how many runs.
-const worst = xs => {
-  const traced = xs.map(x => x[0]), told = xs.map(x => x[1]);
-  return `longest ${Math.max(...traced).toFixed(1)} ms, median ${ms(traced)}; over 50 ms: `
-    + (Math.max(...told) ? `${Math.max(...told).toFixed(0)} ms in ${told.filter(x => x).length} of ${runs} runs` : 'none');
+// ===== the table =====
+
+const ms = x => x.toFixed(x < 10 ? 1 : 0) + ' ms';
+const input = xs => {
+  const d = median(xs.map(x => x[0]));
+  return d <= 16 ? '< 16 ms' : ms(d);
 };
-console.log(`| show all: tasks while its rows load | ${worst(loading)} |`);
-console.log(`| show all: tasks while scrolled a screen a frame to the end | ${worst(scrolling)} |`);
-console.log(`| show all: widest gap between frames while scrolled | ${ms(gaps)} |`);
-console.log(`| page size, raw / gzipped | ${(html.length / 1024).toFixed(0)} KiB / ${(gzipSync(html, { level: 9 }).length / 1024).toFixed(0)} KiB |`);
+const chart = xs => ms(median(xs.map(x => x[1])));
+const row = (what, target, f) => console.log(`| ${what} | ${target} | ${rates.map(r => f(at[r])).join(' | ')} |`);
+console.log(`| measure (five-item ranking, median of ${runs}) | target (4×) | ${rates.map(r => r + '×').join(' | ')} |`);
+console.log(`|---|---|${rates.map(() => '---|').join('')}`);
+row('first rows, from navigation', 'at most 1 s', m => ms(median(m.first)));
+row('layout shift at start', 'at most 0.01', m => median(m.shift).toFixed(3));
+for (const [name] of inputs) {
+  const target = name.startsWith('全部显示 closed') ? 'none' : 'at most 100 ms';
+  row(`input to next frame: ${name}`, target, m => input(m.inputs[name]));
+}
+for (const [name] of inputs) row(`chart drawn after: ${name}`, 'at most 200 ms', m => chart(m.inputs[name]));
+for (const [name] of inputs) row(`main-thread CPU, input to next frame: ${name}`, 'none', m => ms(median(m.cpu[name])));
+row('全部显示 scrolled a screen a frame, 120 screens: median gap between frames', 'at most 33 ms', m => ms(median(m.gaps)));
+const html = readFileSync(pagePath);
+console.log(`\nEngine alone (node), a five-item pass and its first page: ${median(pass).toFixed(1)} ms. `
+  + `Page size, raw / gzipped: ${(html.length / 1024).toFixed(0)} KiB / ${(gzipSync(html, { level: 9 }).length / 1024).toFixed(0)} KiB.`);

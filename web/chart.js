@@ -2,7 +2,7 @@
 // The chart of 均伤 against the enemy's armour, in plain SVG: axes, the
 // current armour, one line a build, a legend of buttons, and the point of a
 // line under a pointer. It draws what it is given; the figures come from the
-// engine through page.js.
+// engine through curves.js.
 'use strict';
 
 const chart = (function () {

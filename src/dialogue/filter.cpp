@@ -24,5 +24,5 @@ void pinkwp(std::string& a) {
     put(txt::found);
     put(a);
     put("\n");
-    show(0, 20, comb);
+    show(0, pagesize, comb);
 }

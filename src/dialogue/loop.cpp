@@ -17,7 +17,7 @@ void loop() {
         if (!setnum()) return;
         search(num);
         rank(t);
-        show(0, 20, comb);
+        show(0, pagesize, comb);
         t = 0;
         do {
             put(txt::command);
@@ -30,8 +30,8 @@ void loop() {
             }
             if (fwp == txt::next || fwp == txt::next2) {
                 // Past the last slot every page is empty: stop counting there.
-                if (t < num1) t += 20;
-                show(t, 20, comb);
+                if (t < num1) t += pagesize;
+                show(t, pagesize, comb);
             } else {
                 pinkwp(fwp);
             }

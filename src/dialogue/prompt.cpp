@@ -14,8 +14,40 @@
 #include "model/model.h"
 #include "dialogue/text.h"
 
-// Largest integer answer taken: it keeps every sum of the model within int.
-constexpr long lim = 100000000;
+// ===== the settings' rules =====
+
+// Start-up values aside, these are the questions' checks: ad and pb are
+// above 0 when kept (a first answer of 0 or less keeps its question's
+// values), and every integer is read within lim.
+const setting settings[nsettings] = {
+    {"ad", false, 1, lim, &ad0, nullptr},      {"aps", true, 0, 5, nullptr, &apsd0},
+    {"gain", true, 0, 5, nullptr, &apsd1},     {"armor", false, 0, lim, &armor0, nullptr},
+    {"pb", false, 1, 400, &adepb, nullptr},    {"mq", false, 0, lim, &ademq, nullptr},
+    {"sx", false, 0, lim, &adesx, nullptr},    {"n", false, 1, 5, &num, nullptr},
+};
+
+bool take(const setting& s, const std::string& w) {
+    if (s.single) {
+        float v;
+        if (!wordflt(w, v) || !s.holds(v)) return false;
+        *s.f = v;
+    } else {
+        int v;
+        if (!wordint(w, v) || !s.holds(v)) return false;
+        *s.i = v;
+    }
+    return true;
+}
+
+std::string rangetext(const setting& s) {
+    std::string r = std::to_string(s.lo);
+    r += txt::to;
+    r += std::to_string(s.hi);
+    r += s.single ? txt::isnum : txt::isint;
+    return r;
+}
+
+// ===== reading answers =====
 
 // What reading an answer gave: a usable value, a word that is none, or
 // the end of input.
@@ -89,7 +121,8 @@ static got askbase() {
             if (r == got::eof) return got::eof;
             continue;
         }
-        if (apsd0 < 0 || apsd0 > 5 || apsd1 < 0 || apsd1 > 5 || armor0 < 0) continue;
+        // ad0 needs no check: it is above 0, and every integer is read within lim.
+        if (!settings[s_aps].holds(apsd0) || !settings[s_gain].holds(apsd1) || !settings[s_armor].holds(armor0)) continue;
         return got::ok;
     }
 }
@@ -106,7 +139,8 @@ static got askonhit() {
             if (r == got::eof) return got::eof;
             continue;
         }
-        if (adepb > 400 || ademq < 0 || adesx < 0) continue;
+        // adepb is above 0 already.
+        if (!settings[s_pb].holds(adepb) || !settings[s_mq].holds(ademq) || !settings[s_sx].holds(adesx)) continue;
         return got::ok;
     }
 }
@@ -116,7 +150,7 @@ static got asksize() {
         put(txt::size);
         got r = readint(num);
         if (r == got::eof) return got::eof;
-        if (r == got::ok && num > 0 && num <= 5) return got::ok;
+        if (r == got::ok && settings[s_n].holds(num)) return got::ok;
     }
 }
 

@@ -2,65 +2,99 @@
 // The engine's entry for the web page: the console's settings, search,
 // ranking, listing and filter, called from JavaScript instead of typed at
 // prompts. Text crosses as UTF-8 and is converted here, and only here, to
-// and from the GBK the engine speaks. A returned string stays valid until
-// the next call.
+// and from the GBK the engine speaks. Text comes in as (p, n): n bytes at
+// p, any bytes, NUL too, with no terminating zero; a text of more than
+// kv_cap() bytes is read as the console reads so long a word, as no
+// answer and no name. A result stays valid until the next call; kv_len()
+// gives its size.
 //
-//   int kv_settings(ad, aps, gain, armor, pb, mq, sx, n)
-//       Eight texts, each read as the console's questions read an answer
-//       (integers, aps and gain single floats, the bound of 1e8), the whole
-//       text one number, blanks at its ends aside. Returns a mask: bit i set
-//       when field i (ad = bit 0 ... n = bit 7) is refused. The ranges: ad
-//       1 or more; aps, gain 0 to 5; armor 0 or more; pb 1 to 400; mq, sx
-//       0 or more; n 1 to 5. Accepted fields are applied; a refused one keeps
-//       the value it had.
+//   int kv_cap()             the longest text taken, in bytes: the console's
+//                            longest word
+//   int kv_page()            builds a page of the listing
+//   const char* kv_fields()  the settings, a line each in the order of
+//                            kv_set's k: name, kind (i: integer, f: single
+//                            precision), lowest and highest value taken,
+//                            and the range in words, tab-separated
+//   const char* kv_blanks()  the bytes that separate words
+//   int kv_set(p, n, k)      setting k read from the text as the console's
+//                            question reads an answer, the whole text one
+//                            word (blanks at its ends aside) and applied if
+//                            taken; 1 if refused, when it keeps its value
+//   const char* kv_values()  the settings in force, in kv_set's order,
+//                            space-separated (at start: start-up values)
 //   int kv_rank()            one pass with the settings in force (every filter
 //                            cleared); the number of builds
-//   int kv_filter(word)      the console's filter on word's GBK bytes (a word
-//                            with blanks: each of its words in turn); the
-//                            builds left visible, 0 when nothing matched
+//   int kv_filter(p, n)      the console's filter on the text's GBK bytes
+//                            (a text with blanks: each of its words in turn);
+//                            the builds left visible, 0 when nothing matched
 //   const char* kv_show(s, a)   what the console's listing writes: the settings
 //                            line, the column line, then up to a visible
 //                            builds from position s, tab-separated, the 12th
 //                            field "NO：k"; show-all is kv_show(0, kv_slots())
 //   int kv_slots()           the result slots that listing and filter cover
-//   const char* kv_row(name)    that build's line as the listing prints it in
+//   const char* kv_row(p, n)    that build's line as the listing prints it in
 //                            this pass, filtered out or not; "" if none
-//   const char* kv_curve(name, from, to, step)   that build's 均伤 at each
-//                            armour from..to by step, space-separated, each
-//                            the shortest text that reads back as the same
-//                            float; "" if no such build, or no such range
+//   const float* kv_curve(p, n, from, to, step)   that build's 均伤 at each
+//                            armour from..to by step, kv_len() of them; none
+//                            if no such build, or no such range
+//   const char* kv_fixed(v, prec)   v as the listing prints a figure with
+//                            prec decimals
 //   const char* kv_items()   the 20 item names, space-separated
-//   const char* kv_values()  the eight settings in force, in kv_settings'
-//                            order, space-separated (at start: start-up values)
-//   const char* kv_dialogue(in, n), int kv_dialogue_len()
-//       The whole console dialogue from start-up state on the n GBK bytes at
-//       in, as over a pipe; its output holds GBK, so read kv_dialogue_len()
-//       bytes from the heap. Leaves the engine in the dialogue's state.
-#include <climits>
+//   void kv_warm()           makes the table that converts text other than
+//                            item names to GBK, which is otherwise made when
+//                            such a text first comes
+//   const char* kv_dialogue(p, n)   the whole console dialogue from start-up
+//                            state on the n GBK bytes at p, as over a pipe;
+//                            its output, GBK, kv_len() bytes. Leaves the
+//                            engine at start-up state again (a dialogue cut
+//                            short may leave a question's answer parked
+//                            where the build size lives).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "streams/streams.h"
 #include "dialogue/dialogue.h"
+#include "dialogue/format.h"
 #include "dialogue/text.h"
 #include "model/evaluate.h"
 #include "web/gbk.h"
 #include "model/model.h"
 
+// The page's build exports these by name; the fuzzer's native build calls
+// them directly.
+#ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
-
 #define KV_EXPORT extern "C" EMSCRIPTEN_KEEPALIVE
+#else
+#define KV_EXPORT extern "C"
+#endif
 
 // ===== state =====
 
-static std::string res;       // what the last call returned
-static weapon pass[nslot];    // the ranked pass before any filter, for pins and curves
-static int npass;             // builds in pass
+static std::string res;        // what the last call returned as text
+static std::vector<float> pts; // what the last kv_curve returned
+static size_t len;             // the last result's size
+static weapon pass[nslot];     // the ranked pass before any filter, for pins and curves
+static int npass;              // builds in pass
 
 // ===== helpers =====
+
+// The text's bytes, cut after kv_cap() + 1 as the console cuts a word too
+// long to be any answer or name.
+static std::string_view text(const char* p, int n) {
+    if (!p || n <= 0) return {};
+    return std::string_view(p, (size_t)n < wordcap + 1 ? (size_t)n : wordcap + 1);
+}
+
+// res as the result.
+static const char* give() {
+    len = res.size();
+    return res.c_str();
+}
 
 // Run f with the dialogue writing into a string; returns the bytes written.
 template <class F>
@@ -76,13 +110,12 @@ static std::string capture(F f) {
 // UTF-8 text as GBK. Build names, and words that are item names, are
 // made of the items' names, whose forms are known: those are converted
 // without the whole table of GBK, which only other text needs.
-static std::string gbk(const char* s) {
+static std::string gbk(std::string_view s) {
     static std::string utf[pad];
     if (utf[0].empty())
         for (int it = 0; it < pad; it++) utf[it] = toutf8(wp[it].name.sv());
-    std::string_view rest = s ? s : "";
     std::string g;
-    while (!rest.empty()) {
+    for (std::string_view rest = s; !rest.empty();) {
         int it = 0;
         while (it < pad && rest.substr(0, utf[it].size()) != utf[it]) it++;
         if (it == pad) return togbk(s);
@@ -95,10 +128,9 @@ static std::string gbk(const char* s) {
 // A field's text as the questions' word: blanks at its ends dropped. A
 // blank left inside, or a byte outside ASCII (where GBK and UTF-8 differ),
 // is refused by wordint and wordflt as any other non-digit is.
-static std::string word(const char* s) {
-    std::string_view w = s ? s : "";
-    while (!w.empty() && blank(w.front())) w.remove_prefix(1);
-    while (!w.empty() && blank(w.back())) w.remove_suffix(1);
+static std::string word(std::string_view w) {
+    while (!w.empty() && blank((unsigned char)w.front())) w.remove_prefix(1);
+    while (!w.empty() && blank((unsigned char)w.back())) w.remove_suffix(1);
     return std::string(w);
 }
 
@@ -115,7 +147,7 @@ static void shortest(std::string& o, float v) {
 }
 
 // The build of that UTF-8 name in this pass; null if none.
-static const weapon* find(const char* name) {
+static const weapon* find(std::string_view name) {
     std::string g = gbk(name);
     if (g.empty()) return nullptr;
     for (int s = 0; s < npass; s++)
@@ -123,46 +155,49 @@ static const weapon* find(const char* name) {
     return nullptr;
 }
 
+KV_EXPORT int kv_len() { return (int)len; }
+
+// ===== rules =====
+
+KV_EXPORT int kv_cap() { return (int)wordcap; }
+
+KV_EXPORT int kv_page() { return pagesize; }
+
+KV_EXPORT const char* kv_fields() {
+    std::string g;
+    for (const setting& s : settings) {
+        g += s.name;
+        g += s.single ? "\tf\t" : "\ti\t";
+        g += std::to_string(s.lo) + '\t' + std::to_string(s.hi) + '\t';
+        g += rangetext(s);
+        g += '\n';
+    }
+    res = toutf8(g);
+    return give();
+}
+
+KV_EXPORT const char* kv_blanks() {
+    res.clear();
+    for (int c = 1; c < 128; c++)
+        if (blank(c)) res += (char)c;
+    return give();
+}
+
 // ===== settings =====
 
-KV_EXPORT int kv_settings(const char* ad, const char* aps, const char* gain, const char* armor,
-                          const char* pb, const char* mq, const char* sx, const char* n) {
-    struct intf {
-        const char* text;
-        int* to;
-        int lo, hi;
-        int bit;
-    } const ints[] = {
-        {ad, &ad0, 1, INT_MAX, 0}, {armor, &armor0, 0, INT_MAX, 3}, {pb, &adepb, 1, 400, 4},
-        {mq, &ademq, 0, INT_MAX, 5}, {sx, &adesx, 0, INT_MAX, 6},  {n, &num, 1, 5, 7},
-    };
-    struct fltf {
-        const char* text;
-        float* to;
-        int bit;
-    } const flts[] = {{aps, &apsd0, 1}, {gain, &apsd1, 2}};
-
-    int bad = 0;
-    for (const intf& f : ints) {
-        int v;
-        if (wordint(word(f.text), v) && v >= f.lo && v <= f.hi) *f.to = v;
-        else bad |= 1 << f.bit;
-    }
-    for (const fltf& f : flts) {
-        float v;
-        if (wordflt(word(f.text), v) && v >= 0 && v <= 5) *f.to = v;
-        else bad |= 1 << f.bit;
-    }
-    return bad;
+KV_EXPORT int kv_set(const char* p, int n, int k) {
+    if (k < 0 || k >= nsettings) return 1;
+    return take(settings[k], word(text(p, n))) ? 0 : 1;
 }
 
 KV_EXPORT const char* kv_values() {
-    res = std::to_string(ad0) + ' ';
-    shortest(res, apsd0);
-    res += ' ';
-    shortest(res, apsd1);
-    for (int v : {armor0, adepb, ademq, adesx, num}) res += ' ' + std::to_string(v);
-    return res.c_str();
+    res.clear();
+    for (const setting& s : settings) {
+        if (!res.empty()) res += ' ';
+        if (s.single) shortest(res, *s.f);
+        else res += std::to_string(*s.i);
+    }
+    return give();
 }
 
 // ===== ranking and filter =====
@@ -179,8 +214,8 @@ KV_EXPORT int kv_rank() {
 
 KV_EXPORT int kv_slots() { return num1; }
 
-KV_EXPORT int kv_filter(const char* w) {
-    std::istringstream words(gbk(w));
+KV_EXPORT int kv_filter(const char* p, int n) {
+    std::istringstream words(gbk(text(p, n)));
     std::string a;
     while (words >> a) {
         capture([&] { pinkwp(a); });
@@ -198,32 +233,40 @@ KV_EXPORT const char* kv_show(int s, int a) {
     if (s < 0) s = 0;
     if (a < 0) a = 0;
     res = toutf8(capture([&] { show(s, a, comb); }));
-    return res.c_str();
+    return give();
 }
 
-KV_EXPORT const char* kv_row(const char* name) {
+KV_EXPORT const char* kv_row(const char* p, int n) {
     res.clear();
-    if (const weapon* w = find(name)) {
+    if (const weapon* w = find(text(p, n))) {
         std::string all = capture([&] { show((int)(w - pass), 1, pass); });
         size_t b = 0;
         for (int l = 0; l < 3; l++) b = all.find('\n', b) + 1;  // past settings, blank and column lines
         res = toutf8(all.substr(b, all.find('\n', b) - b));
     }
-    return res.c_str();
+    return give();
 }
 
-KV_EXPORT const char* kv_curve(const char* name, int from, int to, int step) {
-    res.clear();
-    const weapon* w = find(name);
-    if (!w || step <= 0 || from > to || ((long long)to - from) / step >= 100000) return res.c_str();
+KV_EXPORT const float* kv_curve(const char* p, int n, int from, int to, int step) {
+    pts.clear();
+    len = 0;
+    const weapon* w = find(text(p, n));
+    if (!w || step <= 0 || from > to || ((long long)to - from) / step >= 100000) return pts.data();
     const int keep = armor0;
     for (long long a = from; a <= to; a += step) {
         armor0 = (int)a;
-        if (a != from) res += ' ';
-        shortest(res, damage3(w->ad, w->adsp, critical(w->crit, leads(w->name)), w->adbk1, w->adbk2, w->ade, w->ape));
+        pts.push_back(damage3(w->ad, w->adsp, critical(w->crit, leads(w->name)), w->adbk1, w->adbk2, w->ade, w->ape));
     }
     armor0 = keep;
-    return res.c_str();
+    len = pts.size();
+    return pts.data();
+}
+
+KV_EXPORT const char* kv_fixed(double v, int prec) {
+    char b[numlen];
+    setfixed();
+    res.assign(b, fmtflt(b, v, prec < 0 ? 0 : prec > 9 ? 9 : prec));
+    return give();
 }
 
 KV_EXPORT const char* kv_items() {
@@ -233,18 +276,19 @@ KV_EXPORT const char* kv_items() {
         g += wp[s].name.sv();
     }
     res = toutf8(g);
-    return res.c_str();
+    return give();
 }
+
+KV_EXPORT void kv_warm() { togbk("\xe4\xb8\x80"); }  // 一, which is no item's
 
 // ===== the whole dialogue =====
 
-KV_EXPORT const char* kv_dialogue(const char* in, int n) {
-    std::istringstream is(std::string(in, n > 0 ? (size_t)n : 0));
+KV_EXPORT const char* kv_dialogue(const char* p, int n) {
+    std::istringstream is(std::string(p && n > 0 ? p : "", p && n > 0 ? (size_t)n : 0));
     std::ostringstream os;
     run(is, os);
     res = os.str();
+    reset();
     npass = 0;
-    return res.data();
+    return give();
 }
-
-KV_EXPORT int kv_dialogue_len() { return (int)res.size(); }

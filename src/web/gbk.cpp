@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/gbk.h"
 
-#include <emscripten/emscripten.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 // ===== the host's decoder =====
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
 
 // GBK bytes decoded by the host, kept until gbktake copies them out as
 // UTF-8 (cap bytes, its closing zero included); the UTF-8 length.
@@ -39,6 +40,60 @@ EM_JS(void, gbkfill, (char16_t* uni, int leads, int trails), {
     HEAPU16[(uni >> 1) + i] = c === 0xFFFD || c < 0x80 ? 0 : c;
   }
 });
+
+#else
+// Natively, for the fuzzer, iconv's GBK stands in for the host's decoder:
+// the same calls, with a byte that starts no character given as U+FFFD.
+#include <iconv.h>
+
+#include <cstring>
+#include <string>
+
+static std::string kept;  // the last text decoded
+
+// GBK bytes as UTF-8, each byte iconv cannot take as U+FFFD.
+static std::string decode(const char* p, size_t n) {
+    static iconv_t cd = iconv_open("UTF-8", "GBK");
+    std::string o;
+    char buf[256];
+    char* in = const_cast<char*>(p);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    while (n) {
+        char* to = buf;
+        size_t room = sizeof buf;
+        size_t r = iconv(cd, &in, &n, &to, &room);
+        o.append(buf, (size_t)(to - buf));
+        if (r == (size_t)-1 && errno != E2BIG) {
+            o += "\xef\xbf\xbd";
+            in++;
+            n--;
+        }
+    }
+    return o;
+}
+
+static int gbkdecode(const char* p, int n) {
+    kept = decode(p, (size_t)n);
+    return (int)kept.size();
+}
+
+static void gbktake(char* to, int cap) {
+    size_t c = std::min(kept.size(), (size_t)cap - 1);
+    std::memcpy(to, kept.data(), c);
+    to[c] = 0;
+}
+
+static void gbkfill(char16_t* uni, int leads, int trails) {
+    for (int l = 0; l < leads; l++)
+        for (int r = 0; r < trails; r++) {
+            const char pair[2] = {(char)(0x81 + l), (char)(0x40 + r)};
+            std::string u = decode(pair, 2);
+            unsigned c = u.size() == 3 ? ((u[0] & 0x0Fu) << 12 | (u[1] & 0x3Fu) << 6 | (u[2] & 0x3Fu))
+                       : u.size() == 2 ? ((u[0] & 0x1Fu) << 6 | (u[1] & 0x3Fu)) : 0;
+            uni[l * trails + r] = (char16_t)(c == 0xFFFD || c < 0x80 ? 0 : c);
+        }
+}
+#endif
 
 // ===== the table for encoding =====
 // A GBK character is one ASCII byte, or a lead byte 0x81-0xFE and a trail

@@ -3,7 +3,8 @@
 // page's text meets the engine's. The host's GBK decoder (TextDecoder's,
 // which every browser and node has) does both: decoding directly, and
 // encoding through a table of every GBK character that it decodes once,
-// when first needed.
+// when first needed. Built natively (for the fuzzer), iconv's GBK stands
+// in for the host's decoder.
 #pragma once
 #include <string>
 #include <string_view>

@@ -4,32 +4,15 @@
 // lists them, rows and curves of the pass.
 import assert from 'node:assert/strict';
 import { before, describe, test } from 'node:test';
-import { consoleListings, engine } from './harness.mjs';
+import { FIELDS, consoleListings, engine } from './harness.mjs';
 
-const FIELDS = ['ad', 'aps', 'gain', 'armor', 'pb', 'mq', 'sx', 'n'];
-const START = ['100', '0.8', '0.625', '100', '55', '50', '45', '1'];
+const START = { ad: '100', aps: '0.8', gain: '0.625', armor: '100', pb: '55', mq: '50', sx: '45', n: '1' };
 
 let kv;
-before(async () => {
-  const M = await engine();
-  const s = 'string', n = 'number';
-  kv = {
-    settings: M.cwrap('kv_settings', n, Array(8).fill(s)),
-    values: () => M.ccall('kv_values', s, [], []).split(' '),
-    rank: M.cwrap('kv_rank', n, []),
-    filter: M.cwrap('kv_filter', n, [s]),
-    show: M.cwrap('kv_show', s, [n, n]),
-    slots: M.cwrap('kv_slots', n, []),
-    row: M.cwrap('kv_row', s, [s]),
-    curve: M.cwrap('kv_curve', s, [s, n, n, n]),
-    items: M.cwrap('kv_items', s, []),
-  };
-});
+before(async () => { kv = await engine(); });
 
-// Rows of a listing text, each split into its 12 fields, trimmed.
-function rows(text) {
-  return text.split('\n').slice(3).filter(l => l).map(l => l.split('\t').map(f => f.trim()));
-}
+// A listing's rows, each as its 12 cells.
+const rows = listing => listing.rows.map(r => r.cells);
 
 describe('settings', () => {
   // [field, text, accepted]
@@ -49,26 +32,24 @@ describe('settings', () => {
   ];
   test('each field takes what the console\'s question takes, and keeps its value otherwise', () => {
     for (const [field, text, ok] of cases) {
-      const i = FIELDS.indexOf(field);
-      assert.equal(kv.settings(...START), 0);
-      const given = START.slice();
-      given[i] = text;
-      assert.equal(kv.settings(...given), ok ? 0 : 1 << i, `${field} = ${JSON.stringify(text)}`);
-      const kept = kv.values()[i];
-      if (!ok) assert.equal(kept, START[i], `${field} = ${JSON.stringify(text)} kept`);
+      assert.deepEqual(kv.settings(START), []);
+      assert.deepEqual(kv.settings({ ...START, [field]: text }), ok ? [] : [field], `${field} = ${JSON.stringify(text)}`);
+      const kept = kv.values()[field];
+      if (!ok) assert.equal(kept, START[field], `${field} = ${JSON.stringify(text)} kept`);
     }
-    assert.equal(kv.settings('0', 'x', '9', '-1', '401', '-1', '-1', '6'), 0xff);
+    const wrong = { ad: '0', aps: 'x', gain: '9', armor: '-1', pb: '401', mq: '-1', sx: '-1', n: '6' };
+    assert.deepEqual(kv.settings(wrong), FIELDS);
     assert.deepEqual(kv.values(), START);
   });
 
   test('a single-precision value is read directly, not through a double', () => {
-    kv.settings(...START.slice(0, 2), '0.6186770498752594', ...START.slice(3));
+    kv.settings({ ...START, gain: '0.6186770498752594' });
     const f = new DataView(new ArrayBuffer(4));
     f.setUint32(0, 0x3f1e619f);  // the float nearest to 0.6186770498752594
-    const got = Math.fround(Number(kv.values()[2]));
+    const got = Math.fround(Number(kv.values().gain));
     assert.equal(got, f.getFloat32(0));
     assert.notEqual(got, Math.fround(0.6186770498752594));
-    kv.settings(...START);
+    kv.settings(START);
   });
 });
 
@@ -80,7 +61,7 @@ describe('filters', () => {
   ];
   for (const [n, words] of cases) {
     test(`${words.join(' ')} among builds of ${n}`, () => {
-      kv.settings(...START.slice(0, 7), n);
+      kv.settings({ ...START, n });
       kv.rank();
       let left;
       for (const w of words) left = kv.filter(w);
@@ -88,48 +69,48 @@ describe('filters', () => {
       // A word that matches nothing ends the console's pass before "/".
       const want = listings.length > words.length + 1 ? listings.at(-1).rows : [];
       assert.equal(left, want.length);
-      assert.deepEqual(rows(kv.show(0, kv.slots())), want);
+      assert.deepEqual(rows(kv.all()), want);
     });
   }
 });
 
 describe('rows and curves of a pass', () => {
   test('a build\'s row is its line of the pass, whatever the filter hides', () => {
-    kv.settings(...START.slice(0, 7), '3');
+    kv.settings({ ...START, n: '3' });
     kv.rank();
-    const all = rows(kv.show(0, kv.slots()));
+    const all = rows(kv.all());
     kv.filter('饮血');
-    for (const r of [all[0], all[500], all.at(-1)]) assert.deepEqual(kv.row(r[0]).split('\t').map(f => f.trim()), r);
-    assert.equal(kv.row('无尽无尽'), '');
-    assert.equal(kv.row(''), '');
+    for (const r of [all[0], all[500], all.at(-1)]) assert.deepEqual(kv.row(r[0]).cells, r);
+    assert.equal(kv.row('无尽无尽'), null);
+    assert.equal(kv.row(''), null);
   });
 
   test('a curve gives, at each armour, the 均伤 that a pass at that armour gives', () => {
-    kv.settings(...START.slice(0, 7), '4');
+    kv.settings({ ...START, n: '4' });
     kv.rank();
     const names = rows(kv.show(0, 20)).map(r => r[0]).concat(rows(kv.show(3000, 3)).map(r => r[0]));
     const armours = [0, 50, 250, 100000];
-    const curves = names.map(nm => kv.curve(nm, 0, 100000, 50).split(' '));
-    assert.equal(kv.values()[3], '100', 'the armour is restored');
+    const curves = names.map(nm => kv.curve(nm, 0, 100000, 50));
+    assert.equal(kv.values().armor, '100', 'the armour is restored');
     for (const a of armours) {
-      kv.settings('100', '0.8', '0.625', String(a), '55', '50', '45', '4');
+      kv.settings({ ...START, armor: String(a), n: '4' });
       kv.rank();
-      const da = new Map(rows(kv.show(0, kv.slots())).map(r => [r[0], r[6]]));
-      names.forEach((nm, i) => assert.equal(Number(curves[i][a / 50]).toFixed(2), da.get(nm), `${nm} at ${a}`));
+      const da = new Map(rows(kv.all()).map(r => [r[0], r[6]]));
+      names.forEach((nm, i) => assert.equal(kv.fixed(curves[i][a / 50], 2), da.get(nm), `${nm} at ${a}`));
     }
-    assert.equal(kv.curve('无尽无尽', 0, 300, 10), '');
-    assert.equal(kv.curve(names[0], 300, 0, 10), '');
-    assert.equal(kv.curve(names[0], 0, 300, 0), '');
+    assert.deepEqual(kv.curve('无尽无尽', 0, 300, 10), []);
+    assert.deepEqual(kv.curve(names[0], 300, 0, 10), []);
+    assert.deepEqual(kv.curve(names[0], 0, 300, 0), []);
   });
 
   test('the item names are the one-item builds\'', () => {
-    kv.settings(...START);
+    kv.settings(START);
     kv.rank();
-    assert.deepEqual(kv.items().split(' ').sort(), rows(kv.show(0, 20)).map(r => r[0]).sort());
+    assert.deepEqual(kv.items.slice().sort(), rows(kv.show(0, 20)).map(r => r[0]).sort());
   });
 
   test('a listing from a position past the builds, or of no rows, has none', () => {
-    kv.settings(...START.slice(0, 7), '2');
+    kv.settings({ ...START, n: '2' });
     kv.rank();
     assert.deepEqual(rows(kv.show(190, 20)), []);
     assert.deepEqual(rows(kv.show(0, 0)), []);

@@ -5,26 +5,10 @@
 // applied; paging and the whole list give the console's rows; links
 // round-trip; nothing is requested from the network.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { consoleListings, launch, open, pageHead, pageRows, pageURL, settled } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { FIELDS, address, chromium, consoleListings, pageHead, pageRows, settled } from './harness.mjs';
 
-const FIELDS = ['ad', 'aps', 'gain', 'armor', 'pb', 'mq', 'sx', 'n'];
-
-let browser;
-before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
-
-// A tab on the link, closed after the test, which must have asked nothing
-// of the network and thrown no error.
-async function tab(t, query) {
-  const page = await open(browser, query);
-  t.after(async () => {
-    assert.deepEqual(page.outside, [], 'requests that leave the machine');
-    assert.deepEqual(page.errors, [], 'script errors');
-    await page.close();
-  });
-  return page;
-}
+const { tab } = chromium();
 
 // The console's column labels against the page's: the same eleven, then
 // the position's.
@@ -164,14 +148,14 @@ describe('links', () => {
     const page = await tab(t, { n: '4', f: '无尽' });
     await type(page, 'armor', '180');
     await page.$eval('#settings [name="armor"]', e => e.dispatchEvent(new Event('change', { bubbles: true })));
-    const link = new URL(page.url());
+    const link = await address(page);
     assert.equal(link.searchParams.get('armor'), '180');
     assert.deepEqual(link.searchParams.getAll('f'), ['无尽']);
     const rows = await pageRows(page);
     const values = await page.$$eval('#settings input', es => es.map(e => e.value));
 
     const again = await tab(t, Object.fromEntries(FIELDS.map(f => [f, link.searchParams.get(f)]).concat([['f', link.searchParams.getAll('f')]])));
-    assert.equal(new URL(again.url()).search, link.search);
+    assert.equal((await address(again)).search, link.search);
     assert.deepEqual(await again.$$eval('#settings input', es => es.map(e => e.value)), values);
     assert.deepEqual(await pageRows(again), rows);
     assert.deepEqual(rows, consoleListings({ ad: '100', aps: '0.8', gain: '0.625', armor: '180', n: '4' }, ['无尽'], [])[1].rows);

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the page's tests share: the built files, headless Chromium opening
-// the page from file://, the page's table read back as text, the native
-// console run for the same settings, and the recorded dialogues.
+// What the page's tests share: the built files, the page's own engine
+// binding (web/engine.js) under node, headless Chromium opening the page
+// from file://, the page's tables read back as text, the native console
+// run for the same settings, and the recorded dialogues.
+import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { accessSync, constants, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 // ===== files =====
@@ -33,10 +36,16 @@ export function dialogues() {
   });
 }
 
-// The engine's module for node: a fresh instance.
+// The page's engine binding, a fresh engine under node through that
+// binding, and the settings' names in the engine's order (the binding
+// learns them from the first engine).
+const require = createRequire(import.meta.url);
+export const binding = require(join(root, 'web/engine.js'));
 export function engine() {
-  return createRequire(import.meta.url)(nodeModule)();
+  return binding.open(require(nodeModule));
 }
+await engine();
+export const FIELDS = binding.FIELDS;
 
 // ===== the browser =====
 
@@ -57,6 +66,26 @@ export async function launch() {
     rmSync(profile, { recursive: true, force: true });
   };
   return browser;
+}
+
+// Headless Chromium for a test file: launched before its tests and closed
+// after them. tab(t, query, viewport) opens the page on a link in a tab
+// that is closed after test t, and that must have thrown no script error
+// and asked nothing of the network.
+export function chromium() {
+  const c = { browser: null };
+  before(async () => { c.browser = await launch(); });
+  after(async () => { await c.browser?.close(); });
+  c.tab = async (t, query, viewport) => {
+    const page = await open(c.browser, query, viewport);
+    t.after(async () => {
+      assert.deepEqual(page.outside, [], 'requests that leave the machine');
+      assert.deepEqual(page.errors, [], 'script errors');
+      await page.close();
+    });
+    return page;
+  };
+  return c;
 }
 
 // The page's address with a query: an object whose values are strings or
@@ -91,17 +120,22 @@ export async function settled(page) {
   { polling: 'mutation', timeout: 20000 });
 }
 
-// The ranking's rows as shown: each row's cells' text, blanks at the ends
-// of each cell dropped.
-export function pageRows(page) {
-  return page.$$eval('#ranking tbody tr', trs =>
-    trs.map(tr => [...tr.cells].map(c => c.textContent.trim())));
+// The page's address, once it is written: the page writes it after the
+// frame that shows a change, and so before a task queued after that frame.
+export function address(page) {
+  return page.evaluate(() => new Promise(r => requestAnimationFrame(() => setTimeout(() => r(location.href)))))
+    .then(href => new URL(href));
 }
 
-export function pageHead(page) {
-  return page.$$eval('#ranking thead tr', trs =>
-    trs.map(tr => [...tr.cells].map(c => c.textContent.trim())));
+// The rows of a table that a selector picks, as shown: each row's cells'
+// text, blanks at the ends of each cell dropped.
+export function cells(page, rows) {
+  return page.$$eval(rows, trs => trs.map(tr => [...tr.cells].map(c => c.textContent.trim())));
 }
+
+export const pageRows = page => cells(page, '#ranking tbody tr');
+export const pageHead = page => cells(page, '#ranking thead tr');
+export const pinnedRows = page => cells(page, '#pinned tbody tr');
 
 // ===== the native console =====
 
@@ -152,13 +186,5 @@ export function consoleListings(settings, words = [], commands = ['/']) {
   const r = spawnSync(native, ['-e', 'UTF-8'], { input, maxBuffer: 1 << 28 });
   if (r.error) throw new Error(nativeMissing() || nativeHelp(r.error.message));
   if (r.status !== 0) throw new Error(`${native} exited with ${r.status ?? r.signal}: ${r.stderr}`);
-  const lines = r.stdout.toString('utf8').split('\n');
-  const listings = [];
-  for (let i = 0; i < lines.length; i++) {
-    if (!lines[i].startsWith('组合')) continue;
-    const l = { head: lines[i].split('\t').map(f => f.trim()), rows: [] };
-    for (i++; i < lines.length && lines[i] !== ''; i++) l.rows.push(lines[i].split('\t').map(f => f.trim()));
-    listings.push(l);
-  }
-  return listings;
+  return binding.listings(r.stdout.toString('utf8')).map(l => ({ head: l.head, rows: l.rows.map(x => x.cells) }));
 }

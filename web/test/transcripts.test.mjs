@@ -20,9 +20,7 @@ describe('recorded dialogues under node', () => {
   before(async () => { kv = await engine(); });
   for (const d of all) {
     test(d.name, () => {
-      const p = kv.ccall('kv_dialogue', 'number', ['array', 'number'], [d.input, d.input.length]);
-      const n = kv.ccall('kv_dialogue_len', 'number', [], []);
-      check(d, Buffer.from(kv.HEAPU8.slice(p, p + n)));
+      check(d, Buffer.from(kv.dialogue(d.input)));
     });
   }
 });
@@ -36,13 +34,11 @@ describe('recorded dialogues in Chromium', () => {
   after(async () => { await browser?.close(); });
   for (const d of all) {
     test(d.name, async () => {
-      // A fresh instance of the page's own module, so the page's state is
-      // left alone; bytes cross as base64.
+      // A fresh instance of the page's own module, through the page's own
+      // binding, so the page's state is left alone; bytes cross as base64.
       const b64 = await page.evaluate(async input => {
-        const kv = await createKelvora();
-        const bytes = Uint8Array.from(atob(input), c => c.charCodeAt(0));
-        const p = kv.ccall('kv_dialogue', 'number', ['array', 'number'], [bytes, bytes.length]);
-        const out = kv.HEAPU8.subarray(p, p + kv.ccall('kv_dialogue_len', 'number', [], []));
+        const kv = await engine.open(createKelvora);
+        const out = kv.dialogue(Uint8Array.from(atob(input), c => c.charCodeAt(0)));
         let s = '';
         for (let i = 0; i < out.length; i += 0x8000) s += String.fromCharCode.apply(null, out.subarray(i, i + 0x8000));
         return btoa(s);

@@ -3,32 +3,20 @@
 // labels, Back after a change, pins kept in the link, the chart's hover tied
 // to the table, the whole ranking scrolled to its end with the focus kept on
 // its build, and a filter that finds nothing.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { consoleListings, launch, open, pageRows, settled } from './harness.mjs';
+import { address, chromium, consoleListings, pageRows, pinnedRows, settled } from './harness.mjs';
 
-let b;
-before(async () => { b = await launch(); });
-after(async () => { await b?.close(); });
+const c = chromium();
 
-// A tab on a link at a width, closed after the test, which must have thrown
-// no script error.
-async function tab(t, query, width = 1280, touch = false) {
-  const p = await open(b, query, { width, height: 800, hasTouch: touch, isMobile: touch });
-  t.after(async () => {
-    assert.deepEqual(p.errors, [], 'script errors');
-    await p.close();
-  });
-  return p;
-}
+// A tab on a link at a width, a phone's with touch.
+const tab = (t, query, width = 1280, touch = false) =>
+  c.tab(t, query, { width, height: 800, hasTouch: touch, isMobile: touch });
 
 // The rows of the console's last listing for these settings and words.
 const consoleRows = (q, words = []) => consoleListings(q, words, []).at(-1).rows;
 const chartDrawn = p => p.waitForSelector('#chart[aria-busy="false"]');
-const pins = p => p.evaluate(() => new URLSearchParams(location.search).getAll('pin'));
-
-// The trimmed texts of the cells of the pinned builds' rows.
-const pinnedRows = p => p.$$eval('#pinned tbody tr', trs => trs.map(tr => [...tr.cells].map(c => c.textContent.trim())));
+const pins = async p => (await address(p)).searchParams.getAll('pin');
 
 test('at a phone\'s width the page never scrolls sideways, and its controls are 40 px tall', async t => {
   for (const q of [{ n: '5' }, { n: '5', f: '无尽', pin: '无尽羊刀夺萃岚切飓风' }, { n: '1', ad: 'abc' }]) {
@@ -102,7 +90,7 @@ test('a change in the form moves the address, and Back and Forward restore the r
   await p.click('#f-armor', { clickCount: 3 });
   await p.keyboard.type('250');
   await p.keyboard.press('Tab');
-  assert.equal(new URL(p.url()).searchParams.get('armor'), '250');
+  assert.equal((await address(p)).searchParams.get('armor'), '250');
   const changed = await pageRows(p);
   assert.deepEqual(changed, consoleRows({ ad: '100', aps: '0.8', gain: '0.625', armor: '250', n: '3' }));
   await p.goBack();
@@ -228,6 +216,6 @@ test('a filter that finds nothing says so, keeps its words, and one can be remov
   assert.deepEqual(await pageRows(p), []);
   assert.deepEqual(await p.$$eval('#words li', l => l.map(e => e.firstChild.textContent)), ['无尽', '饮血', 'abc']);
   await p.click('#words button[aria-label="去掉 abc"]');
-  assert.deepEqual(new URL(p.url()).searchParams.getAll('f'), ['无尽', '饮血']);
+  assert.deepEqual((await address(p)).searchParams.getAll('f'), ['无尽', '饮血']);
   assert.deepEqual(await pageRows(p), consoleRows({ n: '2' }, ['无尽', '饮血']));
 });

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// libFuzzer target: the page's entry points (src/web/entry.cpp), built
+// natively, called in any order with any bytes, lengths and numbers, as
+// the page's script could call them. Each text lies in a buffer of its
+// own exactly as long as the length given, so that a read past it is
+// caught; each result is read to its stated size.
+//
+// Input: a list of calls, each a byte that picks the entry point, then
+// its arguments: a number is 4 bytes (little-endian, signed), a text is a
+// 2-byte length and then that many bytes (fewer if the input ends first).
+// Every input starts from the start-up state.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "model/model.h"
+
+extern "C" {
+int kv_len();
+int kv_cap();
+int kv_page();
+const char* kv_fields();
+const char* kv_blanks();
+int kv_set(const char* p, int n, int k);
+const char* kv_values();
+int kv_rank();
+int kv_slots();
+int kv_filter(const char* p, int n);
+const char* kv_show(int s, int a);
+const char* kv_row(const char* p, int n);
+const float* kv_curve(const char* p, int n, int from, int to, int step);
+const char* kv_fixed(double v, int prec);
+const char* kv_items();
+void kv_warm();
+const char* kv_dialogue(const char* p, int n);
+}
+
+namespace {
+
+// The input, read from the front.
+struct reader {
+    const uint8_t* d;
+    size_t n;
+    uint8_t byte() {
+        if (!n) return 0;
+        n--;
+        return *d++;
+    }
+    int32_t number() {
+        uint32_t v = 0;
+        for (int b = 0; b < 4; b++) v |= (uint32_t)byte() << (8 * b);
+        return (int32_t)v;
+    }
+    std::vector<char> text() {
+        size_t len = byte();
+        len |= (size_t)byte() << 8;
+        if (len > n) len = n;
+        std::vector<char> t(d, d + len);
+        d += len;
+        n -= len;
+        return t;
+    }
+};
+
+volatile unsigned sink;  // what the results' bytes sum to, so that each is read
+
+// Reads a result's kv_len() bytes.
+void touch(const char* p) {
+    unsigned s = 0;
+    for (int k = 0, e = kv_len(); k < e; k++) s += (unsigned char)p[k];
+    sink = s;
+}
+
+// A text as the page hands one over: its own buffer, exactly its length
+// (an empty one at a null pointer, as an empty array may come).
+template <class F>
+auto with(const std::vector<char>& t, F f) {
+    if (t.empty()) return f(nullptr, 0);
+    char* p = static_cast<char*>(std::malloc(t.size()));
+    std::memcpy(p, t.data(), t.size());
+    auto r = f(p, (int)t.size());
+    std::free(p);
+    return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    reader in{data, size};
+    touch(kv_dialogue(nullptr, 0));  // the start-up state, as a fresh page has
+    while (in.n) {
+        switch (in.byte() % 10) {
+        case 0: {
+            auto t = in.text();
+            int k = (int8_t)in.byte();
+            if (with(t, [&](const char* p, int n) { return kv_set(p, n, k); }) & ~1) std::abort();
+            break;
+        }
+        case 1:
+            if (kv_rank() < 0) std::abort();
+            break;
+        case 2: {
+            auto t = in.text();
+            int left = with(t, [](const char* p, int n) { return kv_filter(p, n); });
+            if (left < 0 || left > kv_slots()) std::abort();
+            break;
+        }
+        case 3: {
+            int s = in.number(), a = in.number();
+            touch(kv_show(s, a));
+            break;
+        }
+        case 4:
+            touch(with(in.text(), [](const char* p, int n) { return kv_row(p, n); }));
+            break;
+        case 5: {
+            auto t = in.text();
+            int from = in.number(), to = in.number(), step = in.number();
+            const float* c = with(t, [&](const char* p, int n) { return kv_curve(p, n, from, to, step); });
+            float s = 0;
+            for (int k = 0; k < kv_len(); k++) s += c[k];
+            sink = (unsigned)(s != s);
+            break;
+        }
+        case 6: {
+            double v;
+            uint64_t bits = (uint32_t)in.number();
+            bits |= (uint64_t)(uint32_t)in.number() << 32;
+            std::memcpy(&v, &bits, sizeof v);
+            touch(kv_fixed(v, (int8_t)in.byte()));
+            break;
+        }
+        case 7:
+            touch(kv_values());
+            touch(kv_items());
+            touch(kv_fields());
+            touch(kv_blanks());
+            if (kv_cap() <= 0 || kv_page() <= 0) std::abort();
+            break;
+        case 8:
+            touch(with(in.text(), [](const char* p, int n) { return kv_dialogue(p, n); }));
+            break;
+        default:
+            kv_warm();
+            break;
+        }
+    }
+    // The page offset stays within one page past the last slot.
+    if (t < 0 || t > num1 + 20) std::abort();
+    return 0;
+}

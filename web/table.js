@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The ranking table: its rows, drawn from the engine's rows in place of
+// the ones before, a page at a time with 上一页 and 下一页, or the whole
+// ranking (whole.js), and the line that says how many builds there are.
+// The pinned builds' table is drawn with the same rows.
+'use strict';
+
+const table = (function () {
+
+// Fills one table row from an engine row, in place: a header cell with
+// the pin control and the name, then eleven data cells. Only what differs
+// from what the row shows is written, each text into its text node.
+function fillRow(tr, row) {
+  if (tr.cells.length !== 12) {
+    tr.textContent = '';
+    const th = document.createElement('th');
+    th.scope = 'row';
+    const pin = document.createElement('button');
+    pin.type = 'button';
+    pin.className = 'pin';
+    th.append(pin, document.createTextNode(''));
+    tr.append(th);
+    for (let i = 1; i < 12; i++) {
+      const td = document.createElement('td');
+      td.append('');
+      tr.append(td);
+    }
+  }
+  const { name, cells } = row;
+  tr.line = row.line;               // the row's whole line, its key in the whole list
+  if (tr.dataset.name !== name) {
+    tr.dataset.name = name;
+    tr.cells[0].lastChild.nodeValue = name;
+  }
+  pinState(tr.cells[0].firstChild, name);
+  for (let i = 1; i < 12; i++) {
+    const t = tr.cells[i].firstChild, v = cells[i] ?? '';
+    if (t.nodeValue !== v) t.nodeValue = v;
+  }
+  tint(tr);
+}
+
+// Marks a row highlighted, or not, and with its build's colour in the chart.
+function tint(tr) {
+  const name = tr.dataset.name, c = st.chart.colors.get(name) || 'transparent';
+  if (tr.classList.contains('hot') !== (name === st.hot)) tr.classList.toggle('hot');
+  if (tr.kvColor !== c) {
+    tr.kvColor = c;
+    tr.style.setProperty('--c', c);
+  }
+}
+
+// Shows on a row's pin button whether its build is pinned.
+function pinState(pin, name) {
+  const on = st.pins.includes(name), label = (on ? '取消固定 ' : '固定 ') + name;
+  if (pin.getAttribute('aria-label') === label) return;
+  pin.setAttribute('aria-pressed', String(on));
+  pin.setAttribute('aria-label', label);
+}
+
+// Writes the column labels into a table's head, once per shape; the last
+// column, the position, is labelled NO.
+function fillHead(t, head) {
+  const key = head.join('\t');
+  if (t.tHead.dataset.key === key) return;
+  t.tHead.dataset.key = key;
+  const tr = document.createElement('tr');
+  head.forEach((h, i) => {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    th.textContent = i === head.length - 1 ? 'NO' : h;
+    tr.append(th);
+  });
+  t.tHead.replaceChildren(tr);
+}
+
+// Sets a table body to exactly `rows.length` rows showing those rows.
+function fillBody(tbody, rows) {
+  while (tbody.rows.length > rows.length) tbody.lastChild.remove();
+  while (tbody.rows.length < rows.length) tbody.append(document.createElement('tr'));
+  rows.forEach((r, i) => fillRow(tbody.rows[i], r));
+}
+
+// The current page, or the whole ranking, of the current pass. The whole
+// list's sizes are read in one place (whole.layout); its box goes back to
+// the top here, before anything on the page changes, where that costs no
+// layout.
+function draw() {
+  const box = $('box'), t = $('ranking'), view = st.view;
+  if (st.all) box.scrollTop = 0;
+  const { head, rows } = st.kv.show(st.all ? 0 : st.starts[st.starts.length - 1], st.all ? whole.FIRST : st.kv.page);
+  view.rows = rows;
+  view.head = head;
+  fillHead(t, head);
+  box.classList.toggle('all', st.all);
+  $('all').setAttribute('aria-pressed', String(st.all));
+  st.list.token++;
+  st.list.held = '';
+  if (st.all) {
+    fillBody(t.tBodies[0], rows.slice(0, 1));
+    whole.layout();
+    // The rest of the list is fetched once its first screen is painted.
+    const token = st.list.token;
+    t.setAttribute('aria-busy', 'true');
+    curves.afterPaint(() => whole.more(token));
+  } else {
+    $('sizer').style.height = $('pane').style.height = '';
+    t.tBodies[0].style.transform = '';
+    t.removeAttribute('aria-busy');
+    fillBody(t.tBodies[0], rows);
+  }
+  const first = st.all ? 1 : 1 + st.kv.page * (st.starts.length - 1);
+  const none = view.visible === 0;
+  $('status').className = none ? 'none' : '';
+  $('status').textContent = none ? '没有找到'
+    : (st.words.length ? '筛选后 ' + view.visible + ' 个组合，共 ' : '共 ') + view.total + ' 个组合';
+  $('where').textContent = st.all || !rows.length ? '' : first + '–' + (first + rows.length - 1) + ' / ' + view.visible;
+  $('prev').disabled = st.all || st.starts.length === 1;
+  $('next').disabled = st.all || first + rows.length - 1 >= view.visible;
+}
+
+// Connects the pager: each press redraws the ranking, then the chart
+// follows.
+function wire() {
+  $('prev').addEventListener('click', () => {
+    if (st.starts.length > 1) st.starts.pop();
+    draw();
+    curves.refresh();
+  });
+  $('next').addEventListener('click', () => {
+    const last = st.view.rows[st.view.rows.length - 1];
+    if (!last) return;
+    st.starts.push(last.slot);
+    draw();
+    curves.refresh();
+  });
+  $('all').addEventListener('click', () => {
+    st.all = !st.all;
+    st.starts = [0];
+    draw();
+    curves.refresh();
+  });
+}
+
+return { fillRow, tint, pinState, fillHead, fillBody, draw, wire };
+})();
