@@ -11,9 +11,14 @@
 //     the input to the next frame painted, which shows the new rows (the
 //     page draws them before that frame); Event Timing reports nothing
 //     under 16 ms, counted here as 16 and shown as "< 16";
+//   - the main thread's CPU time for that input, from its first event's
+//     task to the end of the frame after its last, from a trace of the
+//     page's top-level tasks (their thread time, which other work on the
+//     machine does not lengthen as it does the wall time; measured in runs
+//     of their own, since tracing costs time);
 //   - the chart after that input, to the frame after it is drawn;
 //   - the leader at every armour listed, from the first rows;
-//   - 全部显示 scrolled a screen a frame from top to bottom: the median gap
+//   - 全部显示 scrolled a screen a frame for 120 screens: the median gap
 //     between frames;
 //   - the engine alone under node: a five-item pass and its first page,
 //     and the leader at every armour 0 to 300 of that pass;
@@ -66,12 +71,12 @@ async function quiet(page) {
   await page.evaluate(() => new Promise(r => requestAnimationFrame(() => setTimeout(r, 300))));
 }
 
-// The whole list scrolled a screen every frame from top to bottom, as fast
+// The whole list scrolled a screen every frame, 120 screens down, as fast
 // as a fling: the gaps between frames. Its sizes are read once, before.
 function scrollAll() {
   return new Promise(done => {
     const box = document.getElementById('box');
-    const screen = box.clientHeight, end = box.scrollHeight - screen;
+    const screen = box.clientHeight, end = Math.min(box.scrollHeight - screen, 120 * screen);
     const gaps = [];
     let last = 0, y = 0;
     const step = now => {
@@ -112,10 +117,12 @@ const inputs = [
 ];
 
 // One input: its interaction's duration (16 when Event Timing reported
-// nothing, which it does under 16 ms), and the chart's time to its frame.
-async function measure(page, prepare) {
+// nothing, which it does under 16 ms), and the chart's time to its frame;
+// traced, the main thread's CPU time instead.
+async function measure(page, prepare, traced) {
   const act = await prepare(page);
   await quiet(page);
+  if (traced) return cpu(page, act);
   const t0 = await page.evaluate(() => performance.now());
   await act();
   await quiet(page);
@@ -125,14 +132,36 @@ async function measure(page, prepare) {
   }, t0);
 }
 
+// The main thread's CPU time, in ms, from the task of the input's first
+// event to the end of the frame after its last (the events that change
+// the page: input, click, submit), from a trace.
+async function cpu(page, act) {
+  await page.tracing.start({ categories: ['devtools.timeline', 'toplevel'] });
+  await act();
+  await quiet(page);
+  const ev = JSON.parse(Buffer.from(await page.tracing.stop()).toString()).traceEvents;
+  const sent = ev.filter(e => e.name === 'EventDispatch' && /^(keydown|mousedown|input|click|submit)$/.test(e.args?.data?.type));
+  if (!sent.length) return [NaN];
+  const { pid, tid } = sent[0];
+  const main = ev.filter(e => e.pid === pid && e.tid === tid && e.ph === 'X');
+  const tasks = main.filter(e => e.name === 'ThreadControllerImpl::RunTask');
+  const task = t => tasks.find(e => e.ts <= t.ts && t.ts <= e.ts + e.dur);
+  const from = task(sent[0]).ts, last = sent.filter(e => e.args.data.type !== 'mousedown' && e.args.data.type !== 'keydown').at(-1) || sent.at(-1);
+  const frame = main.find(e => e.name === 'WebFrameWidgetImpl::BeginMainFrame' && e.ts > last.ts);
+  const to = frame ? frame.ts + frame.dur : last.ts;
+  return [tasks.filter(e => e.ts >= from && e.ts <= to).reduce((a, e) => a + (e.tdur ?? e.dur), 0) / 1000];
+}
+
 // ===== runs =====
 
-const at = {};   // rate → { first, shift, leaders, inputs: name → [[duration, chart]], gaps }
+const at = {};   // rate → { first, shift, leaders, inputs: name → [[duration, chart]], cpu: name → [ms], gaps }
 const browser = await launch();
 try {
   for (const rate of rates) {
-    const m = at[rate] = { first: [], shift: [], leaders: [], gaps: [], inputs: Object.fromEntries(inputs.map(([n]) => [n, []])) };
-    for (let r = 0; r < runs; r++) {
+    const m = at[rate] = { first: [], shift: [], leaders: [], gaps: [], inputs: {}, cpu: {} };
+    for (const [name] of inputs) m.inputs[name] = [], m.cpu[name] = [];
+    for (let r = 0; r < 2 * runs; r++) {
+      const traced = r >= runs;
       const page = await browser.newPage();
       await page.setViewport({ width: 1280, height: 900 });
       await page.emulateCPUThrottling(rate);
@@ -140,14 +169,17 @@ try {
       await page.goto(pageURL({ n: '5' }));
       await page.waitForFunction(() => window.kv.rows, { timeout: 60000 });
       await quiet(page);
-      m.first.push(await page.evaluate(() => window.kv.rows));
-      m.shift.push(await page.evaluate(() => window.kv.shift));
       await page.waitForFunction(() => window.kv.leaders, { timeout: 60000 });
-      m.leaders.push(await page.evaluate(() => window.kv.leaders - window.kv.rows));
+      if (!traced) {
+        m.first.push(await page.evaluate(() => window.kv.rows));
+        m.shift.push(await page.evaluate(() => window.kv.shift));
+        m.leaders.push(await page.evaluate(() => window.kv.leaders - window.kv.rows));
+      }
       for (const [name, prepare] of inputs) {
-        m.inputs[name].push(await measure(page, prepare));
-        if (name === '全部显示 opened') {
-          await page.waitForSelector('#ranking[aria-busy="false"]', { timeout: 60000 });
+        const got = await measure(page, prepare, traced);
+        (traced ? m.cpu : m.inputs)[name].push(traced ? got[0] : got);
+        if (name === '全部显示 opened' && !traced) {
+          await page.waitForSelector('#ranking[aria-busy="false"]', { timeout: 120000 });
           m.gaps.push(median(await page.evaluate(scrollAll)));
         }
       }
@@ -173,7 +205,7 @@ for (let r = 0; r < runs; r++) {
 
 // ===== the table =====
 
-const ms = x => x.toFixed(0) + ' ms';
+const ms = x => x.toFixed(x < 10 ? 1 : 0) + ' ms';
 const input = xs => {
   const d = median(xs.map(x => x[0]));
   return d <= 16 ? '< 16 ms' : ms(d);
@@ -189,8 +221,9 @@ for (const [name] of inputs) {
   row(`input to next frame: ${name}`, target, m => input(m.inputs[name]));
 }
 for (const [name] of inputs) row(`chart drawn after: ${name}`, 'at most 200 ms', m => chart(m.inputs[name]));
+for (const [name] of inputs) row(`main-thread CPU, input to next frame: ${name}`, 'none', m => ms(median(m.cpu[name])));
 row('the leader at every armour listed, after the first rows', 'none', m => ms(median(m.leaders)));
-row('全部显示 scrolled a screen a frame: median gap between frames', 'at most 33 ms', m => ms(median(m.gaps)));
+row('全部显示 scrolled a screen a frame, 120 screens: median gap between frames', 'at most 33 ms', m => ms(median(m.gaps)));
 const html = readFileSync(pagePath);
 console.log(`\nEngine alone (node), a five-item pass and its first page: ${median(pass).toFixed(1)} ms; `
   + `the leader at every armour 0-300 of that pass: ${median(lead).toFixed(1)} ms. `

@@ -65,13 +65,86 @@ nogbk() {
 }
 
 # ===== a terminal under tmux =====
-# For the terminal tests. The caller sets sock (its tmux server) and
-# patience (how many tenths of a second a wait may take), and starts
-# session kv.
+# For the terminal tests. ttytest sets them up; each row is a function run
+# by ttyrow in a terminal of its own (session kv), where stop ends the row
+# and the test goes on to the next. patience: how many tenths of a second
+# a wait may take.
+
+# ttytest PROGRAM: the program as $prog, a tmux server of the test's own,
+# removed at the end.
+ttytest() {
+    prog=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+    sock=kvtty$$
+    patience=100
+    trap 'tm kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
+}
+# ttyrow NAME FUNCTION [ARGS...]: run one row, and count it if it fails.
+ttyrow() {
+    ttyname=$1
+    shift
+    if ("$@"); then echo "ok   $ttyname"; else fails=$((fails + 1)); fi
+}
 
 tm() { tmux -L "$sock" "$@"; }
-# Say what went wrong, show the screen and end the test at once.
-stop() { echo "FAIL: $*"; echo "--- screen:"; tm capture-pane -p -t kv; exit 1; }
+# Say what went wrong, show the screen and end the row at once.
+stop() { echo "FAIL ${ttyname:-}: $*"; echo "--- screen:"; tm capture-pane -p -t kv; exit 1; }
+
+# A new terminal running SHELL with the environment given, the rest of
+# the environment empty, and no core files.
+session() {
+    local shell=$1
+    shift
+    tm kill-session -t kv 2>/dev/null
+    # The server stays when the session is killed for the next one: a new
+    # session must not reach a server on its way out. Long listings stay
+    # whole in the history.
+    tm -f /dev/null start-server \; set-option -g exit-empty off \; set-option -g history-limit 50000
+    tm new-session -d -s kv -x 200 -y 60 "env -i PATH=$PATH $* $shell" || exit 1
+    tm send-keys -t kv "PS1='$ '; ulimit -c 0" Enter
+}
+# The terminal's settings now, as the shell in the pane sees them.
+settings() {
+    rm -f "$tmp/stty"
+    tm send-keys -t kv "stty -g > $tmp/stty" Enter
+    for _ in $(seq "$patience"); do [ -s "$tmp/stty" ] && break; sleep 0.1; done
+    cat "$tmp/stty"
+}
+# Paste a command into the shell as a terminal pastes, in bracketed-paste
+# markers if the terminal was asked for them, and see it run: it runs only
+# if the program left that mode off.
+pasted() {
+    tm set-buffer -b kv 'echo pasted'
+    tm paste-buffer -p -d -b kv -t kv
+    tm send-keys -t kv Enter
+    waitfor '^pasted$'
+}
+
+# wayout HOW WHAT STATUS AT AGAIN ON: in a terminal under dash, a shell
+# that leaves the terminal as the program left it, function AT brings the
+# program to where it waits; then the key (HOW key) or the signal (HOW
+# kill) WHAT ends or stops it, with STATUS. Either way the terminal is as
+# found, bracketed paste off. After a stop, fg shows a line matching AGAIN
+# below the program's command, function ON goes on from there, and Ctrl-D
+# ends with the terminal as found.
+wayout() {
+    session "dash -i" LANG=C.UTF-8 TERM=xterm
+    local before
+    before=$(settings)
+    "$4"
+    if [ "$1" = key ]; then tm send-keys -t kv "$2"; else signal "$2"; fi
+    waitfor '^\$ ?$'
+    tm send-keys -t kv 'echo "status=$?"' Enter
+    waitfor "^status=$3\$"
+    [ "$(settings)" = "$before" ] || stop "terminal settings changed"
+    pasted
+    progpid > /dev/null || return 0
+    tm send-keys -t kv fg Enter
+    waitbelow "^$prog\$" "$5"
+    "$6"
+    tm send-keys -t kv C-d
+    waitfor '^\$ ?$'
+    [ "$(settings)" = "$before" ] || stop "terminal settings changed after fg"
+}
 
 # Wait until the screen shows a line matching the pattern $2 right below
 # one matching $1.
@@ -90,6 +163,14 @@ waitfor() {
     done
     stop "no line matching '$1'"
 }
+# Wait until process $1 has ended.
+gone() {
+    for _ in $(seq "$patience"); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    stop "process $1 still there"
+}
 # The first non-empty line on the screen.
 top() { tm capture-pane -p -t kv | grep -m1 -v '^$'; }
 # Type a command line at the shell, on a screen cleared first, so that
@@ -105,6 +186,8 @@ run() {
 
 banner='^Tavrin论坛：Morvu 小程序《Kelvora》$'
 question='基础的攻击力,攻速,攻速收益,敌方护甲\(0不变\)：'
+command='装备名字进行筛选：'
+ranking='^无尽羊刀 +205 +1\.112 .*NO：1$'  # the first of "0 0 2"
 
 # What every console does alike, from the program's start to its key wait:
 # readable Chinese, typed Chinese filtering on a cleared screen, and the
@@ -113,7 +196,7 @@ opening() {
     waitfor "$banner"
     waitfor "$question\$"
     tm send-keys -t kv '0 0 2' Enter
-    waitfor '^无尽羊刀 +205 +1\.112 .*NO：1$'
+    waitfor "$ranking"
     tm send-keys -t kv '无尽' Enter
     waitfor '^筛选:无尽$'
     waitfor '"\."下一页,"/"示全部,装备名字进行筛选：$'

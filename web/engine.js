@@ -10,9 +10,9 @@ const engine = (function () {
 
 // ===== the listing =====
 
-// The eight settings in the engine's order; the same names are the form
-// fields' names and the link's keys.
-const FIELDS = ['ad', 'aps', 'gain', 'armor', 'pb', 'mq', 'sx', 'n'];
+// The settings' names in the engine's order, the form fields' names and
+// the link's keys: the engine's own, filled in when the first engine opens.
+const FIELDS = [];
 
 // Every listing in a text the console's listing wrote (the page's engine
 // or the console program): its column labels and its rows. A listing is
@@ -56,30 +56,32 @@ async function open(factory) {
   const enc = new TextEncoder(), dec = new TextDecoder();
   let broken = null;
 
-  // Calls the export kv_<name>: a fault of the module makes every later
-  // call fail too, as a Failure.
-  function call(name, ...args) {
+  // Runs f on the module: a fault of the module makes every later call
+  // fail too, as a Failure.
+  function guard(f) {
     if (broken) throw broken;
     try {
-      return M['_kv_' + name](...args);
+      return f();
     } catch (e) {
-      broken = new Failure(e);
+      broken = e instanceof Failure ? e : new Failure(e);
       throw broken;
     }
   }
+  // Calls the export kv_<name>.
+  const call = (name, ...args) => guard(() => M['_kv_' + name](...args));
   // The text of the text result at p.
   const text = p => dec.decode(M.HEAPU8.subarray(p, p + M._kv_len()));
   // Calls the export with the bytes (a Uint8Array) in the heap, as (p, n),
   // then the rest of args.
-  function withBytes(name, bytes, ...args) {
+  const withBytes = (name, bytes, ...args) => guard(() => {
     const p = M._malloc(bytes.length || 1);
     try {
       M.HEAPU8.set(bytes, p);
-      return call(name, p, bytes.length, ...args);
+      return M['_kv_' + name](p, bytes.length, ...args);
     } finally {
       M._free(p);
     }
-  }
+  });
   const cap = call('cap');
   // The text's UTF-8 bytes, or null when they are more than the engine
   // takes (no UTF-16 unit is less than a byte of UTF-8).
@@ -90,6 +92,11 @@ async function open(factory) {
   };
   const split = t => t.trim().split(' ');
   const blanks = new RegExp('[' + text(call('blanks')) + ']+');
+  const fields = text(call('fields')).split('\n').filter(l => l).map(l => {
+    const [name, kind, lo, hi, range] = l.split('\t');
+    return { name, kind: kind === 'f' ? 'single' : 'int', lo: Number(lo), hi: Number(hi), range };
+  });
+  if (!FIELDS.length) FIELDS.push(...fields.map(f => f.name));
   const values = () => Object.fromEntries(split(text(call('values'))).map((v, i) => [FIELDS[i], v]));
 
   const kv = {
@@ -105,10 +112,7 @@ async function open(factory) {
     words: s => s.split(blanks).filter(w => w !== ''),
     // Each setting's rule, in the engine's order: its name, kind ('int' or
     // 'single'), lowest and highest value taken, and that range in words.
-    fields: text(call('fields')).split('\n').filter(l => l).map(l => {
-      const [name, kind, lo, hi, range] = l.split('\t');
-      return { name, kind: kind === 'f' ? 'single' : 'int', lo: Number(lo), hi: Number(hi), range };
-    }),
+    fields,
     // The settings at start-up, field by field.
     start: values(),
     // The 20 item names.

@@ -65,7 +65,7 @@ function drawPinned() {
   st.pinned = here.map(p => p.name);
   $('pins').hidden = pinned.length === 0;
   const t = $('pinned');
-  if (here.length) table.fillHead(t, st.kv.show(0, 0).head);
+  if (here.length) table.fillHead(t, st.view.head);
   table.fillBody(t.tBodies[0], here.map(p => p.row));
   gaps.draw();
   t.parentNode.hidden = here.length === 0;

@@ -7,8 +7,9 @@
 
 const page = (function () {
 
-// One whole pass: settings, ranking, filters, items left out, pins, then
-// the table and the chart, and the answers that follow the view.
+// One whole pass: settings, ranking, filters and items left out, then the
+// table, the pinned builds (under the table's column labels) and the
+// chart, and the answers that follow the view.
 function pass() {
   const kv = st.kv;
   form.apply();
@@ -20,9 +21,9 @@ function pass() {
   }
   visible = choices.leaveOut(visible);
   st.starts = [0];
-  st.view = { total, visible, rows: [] };
-  filters.drawPinned();
+  st.view = { total, visible, rows: [], head: [] };
   table.draw();
+  filters.drawPinned();
   curves.refresh();
   filters.draw();
   choices.draw();

@@ -20,7 +20,7 @@ const st = {
   start: {},        // the program's start-up values
   starts: [0],      // slot where each page so far begins; the last is the page shown
   all: false,       // the whole ranking is listed
-  view: null,       // the current pass: { total, visible, rows }
+  view: null,       // the current pass: { total, visible, rows, head (the column labels) }
   armor: 0,         // the enemy's armour in force, as the engine holds it
   pinned: [],       // names of the pinned builds this pass holds
   hot: '',          // name of the highlighted build

@@ -111,6 +111,7 @@ function draw() {
   if (st.all) box.scrollTop = 0;
   const { head, rows } = st.kv.show(st.all ? 0 : st.starts[st.starts.length - 1], st.all ? whole.FIRST : st.kv.page);
   view.rows = rows;
+  view.head = head;
   fillHead(t, head);
   box.classList.toggle('all', st.all);
   $('all').setAttribute('aria-pressed', String(st.all));
@@ -119,7 +120,10 @@ function draw() {
   if (st.all) {
     fillBody(t.tBodies[0], rows.slice(0, 1));
     whole.layout();
-    whole.more(st.list.token);
+    // The rest of the list is fetched once its first screen is painted.
+    const token = st.list.token;
+    t.setAttribute('aria-busy', 'true');
+    curves.afterPaint(() => whole.more(token));
   } else {
     $('sizer').style.height = $('pane').style.height = '';
     t.tBodies[0].style.transform = '';

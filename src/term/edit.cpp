@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <poll.h>
 #include <readline/history.h>
 #include <readline/readline.h>
 #include <vector>
@@ -16,13 +17,19 @@
 
 // ===== state =====
 
-// The editor: started at the first line, its histories kept here and
-// handed to Readline's one history for each line.
+// The editor: started at the first line, with one history for each kind
+// of question, handed to Readline in turn.
 static struct {
     bool started = false;
     conv u8;                              // GBK to UTF-8: prompts and item names
     std::vector<std::string> words;       // what commands complete to, GBK until started, then UTF-8
-    std::vector<std::string> hist[2];     // lines typed at the settings questions, at the command prompt
+    HISTORY_STATE* hist[2] = {};          // the histories of the settings questions and the command prompt, as last left
+    int now = -1;                         // whose history Readline holds
+    std::string cut;                      // typed bytes of a character begun
+    std::string ready;                    // typed characters for Readline, a broken one as '?'
+    int end = 0;                          // Readline's end of input (EOF or an error) to give after ready, or 0
+    std::string last;                     // the last bytes typed: to see a bracketed paste begin and end
+    bool paste = false;                   // within a bracketed paste
 } ed;
 
 // ===== completion =====
@@ -54,16 +61,43 @@ static char** nocomplete(const char*, int, int) {
 
 // ===== terminal and signals =====
 
-// Readline sets the terminal itself; the console's signal handlers must
-// know what it set, to give the terminal back and take it again.
+// The escapes that turn on the modes Readline turns on for a line, as it
+// sends them (bracketed paste, and the keypad where an inputrc asks for
+// it), and those that turn them off: for the signal handlers, which must
+// turn them off too.
+static void escapes() {
+    std::string on, off;
+    const char* v = rl_variable_value("enable-keypad");
+    if (v && !std::strcmp(v, "on")) {
+        const char* ks = rl_get_termcap("ks");
+        const char* ke = rl_get_termcap("ke");
+        on += ks ? ks : "";
+        off += ke ? ke : "";
+    }
+    v = rl_variable_value("enable-bracketed-paste");
+    if (v && !std::strcmp(v, "on")) {
+        on += "\x1b[?2004h";
+        off.insert(0, "\x1b[?2004l");
+    }
+    if (on.size() >= sizeof tt.on || off.size() >= sizeof tt.off) on = off = "";
+    std::memcpy(tt.on, on.c_str(), on.size() + 1);
+    std::memcpy(tt.off, off.c_str(), off.size() + 1);
+}
+
+// Readline sets the terminal itself, from the modes it finds: those as
+// found, with echo on. The console's signal handlers must know what it
+// set, to give the terminal back and take it again.
 static void prep(int meta) {
+    escapes();
+    ttyset(tt.found);
     rl_prep_terminal(meta);
     ttytook();
 }
 
 static void deprep() {
     rl_deprep_terminal();
-    tt.changed = 0;
+    tt.modes = 0;
+    ttyrest();
 }
 
 // Called by Readline when a signal interrupted its wait for a key, and
@@ -81,11 +115,90 @@ static int onevent() {
     return 0;
 }
 
-// Readline's read of a key, after what a signal has left to do: one that
-// came while Readline was busy interrupted no wait.
-static int getkey(FILE* f) {
+// ===== typed bytes =====
+// Readline is handed whole characters: a byte that is no UTF-8 character,
+// or that begins one that the next byte breaks, becomes '?' and takes
+// nothing after it, a line end included. A NUL within a bracketed paste is
+// dropped, as Readline would end the pasted text there.
+
+// The next byte typed: what was read ahead first, then Readline's own read
+// of the terminal, which calls onevent when a signal interrupts it.
+static int nextbyte(FILE* f) {
     onevent();
-    return rl_getc(f);
+    if (tt.ahead.empty()) return rl_getc(f);
+    unsigned char c = (unsigned char)tt.ahead[0];
+    tt.ahead.erase(0, 1);
+    return c;
+}
+
+// Note the start and end of a bracketed paste.
+static void seepaste(char c) {
+    ed.last += c;
+    if (ed.last.size() > 6) ed.last.erase(0, ed.last.size() - 6);
+    if (c != '~') return;
+    if (ed.last == "\x1b[200~") ed.paste = true;
+    if (ed.last == "\x1b[201~") ed.paste = false;
+}
+
+// Readline's read of a key.
+static int getkey(FILE* f) {
+    while (ed.ready.empty()) {
+        if (ed.end) {
+            int e = ed.end;
+            ed.end = 0;
+            return e;
+        }
+        int c = nextbyte(f);
+        if (c < 0) {  // the end of input, or an error: a character cut short before it is '?'
+            if (ed.cut.empty()) return c;
+            ed.cut.clear();
+            ed.ready = "?";
+            ed.end = c;
+            break;
+        }
+        if (c == 0 && ed.paste) continue;
+        seepaste((char)c);
+        ed.cut += (char)c;
+        int k;
+        while (!ed.cut.empty() && (k = charlen(keyenc::utf8, (const unsigned char*)ed.cut.data(), ed.cut.size())) != 0) {
+            if (k > 0) ed.ready.append(ed.cut, 0, (size_t)k);
+            else ed.ready += '?';
+            ed.cut.erase(0, k > 0 ? (size_t)k : 1);
+        }
+    }
+    unsigned char c = (unsigned char)ed.ready[0];
+    ed.ready.erase(0, 1);
+    return c;
+}
+
+// Whether a key is there for Readline to read, within its timeout: to tell
+// Escape from the start of an escape sequence.
+static int available() {
+    if (!ed.ready.empty() || ed.end || !tt.ahead.empty()) return 1;
+    int us = rl_set_keyboard_input_timeout(-1);
+    struct pollfd p = {fileno(rl_instream), POLLIN, 0};
+    return poll(&p, 1, (us + 999) / 1000) > 0;
+}
+
+// ===== histories =====
+
+// Hand Readline the history of question kind k, keeping the other's.
+static void usehistory(int k) {
+    if (ed.now == k) return;
+    if (ed.now >= 0) {
+        std::free(ed.hist[ed.now]);
+        ed.hist[ed.now] = history_get_history_state();
+    }
+    HISTORY_STATE none = {};
+    history_set_history_state(ed.hist[k] ? ed.hist[k] : &none);
+    ed.now = k;
+}
+
+// Keep a line typed: no line twice in a row, and no empty ones.
+static void keep(const std::string& line) {
+    if (line.find_first_not_of(" \t") == std::string::npos) return;
+    HIST_ENTRY* h = history_length ? history_get(history_base + history_length - 1) : nullptr;
+    if (!h || line != h->line) add_history(line.c_str());
 }
 
 // ===== the editor =====
@@ -111,10 +224,14 @@ static void start() {
     rl_deprep_term_function = deprep;
     rl_signal_event_hook = onevent;
     rl_getc_function = getkey;
+    rl_input_available_hook = available;
     rl_completer_word_break_characters = const_cast<char*>(" \t\n");
     rl_initialize();  // reads the inputrc
+    // A terminal type without a terminfo entry: a VT100, as the console
+    // takes it for clearing (Readline would scroll one line sideways,
+    // leaving stale characters at its right edge).
+    if (!rl_get_termcap("ce")) rl_reset_terminal("vt100");
     bindkeys();
-    using_history();
     for (std::string& w : ed.words) {
         std::string u;
         ed.u8.feed(w.data(), w.size(), u);
@@ -129,36 +246,49 @@ bool editable(const std::vector<std::string>& words) {
     // Readline works in LC_CTYPE's encoding: make that UTF-8 too, if a
     // UTF-8 locale is installed.
     const char* cs = nl_langinfo(CODESET);
-    if (cs && utf8name(cs)) return true;
+    bool u8 = cs && utf8name(cs);
     for (const char* l : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
-        if (std::setlocale(LC_CTYPE, l)) return true;
-    return false;
+        if (!u8) u8 = std::setlocale(LC_CTYPE, l) != nullptr;
+    if (!u8) return false;
+    // Readline sets LC_CTYPE again at every line, from LC_ALL, LC_CTYPE or
+    // LANG as they are set (C, say): let the first of them it reads name
+    // this UTF-8 locale, in the process's own environment.
+    std::string name = std::setlocale(LC_CTYPE, nullptr);
+    const char* all = std::getenv("LC_ALL");
+    setenv(all && *all ? "LC_ALL" : "LC_CTYPE", name.c_str(), 1);
+    return true;
 }
 
 bool editline(const std::string& prompt, ask a, std::string& line) {
     if (!ed.started) start();
     std::string p;
     ed.u8.feed(prompt.data(), prompt.size(), p);
-    std::vector<std::string>& h = ed.hist[a == ask::command];
-    clear_history();
-    for (const std::string& e : h) add_history(e.c_str());
+    usehistory(a == ask::command);
     rl_attempted_completion_function = a == ask::command ? complete : nocomplete;
-    if (!ttytake(editing)) return false;
+    if (!ttyhold()) return false;
+    tt.stopped = 0;
     rl_reset_screen_size();  // the window may have changed since the last line
     tt.resized = 0;
     char* s = readline(p.c_str());
-    ttyleave();
     if (!s) return false;
     line = s;
     std::free(s);
-    // No line twice in a row, and no empty ones.
-    if (line.find_first_not_of(" \t") != std::string::npos && (h.empty() || h.back() != line)) h.push_back(line);
+    keep(line);
     line += '\n';
     return true;
 }
 
 void editclose() {
     if (!ed.started) return;
-    clear_history();
+    HISTORY_STATE none = {};
+    for (int k : {0, 1}) {
+        usehistory(k);
+        clear_history();
+        std::free(history_list());
+        history_set_history_state(&none);
+        std::free(ed.hist[k]);
+        ed.hist[k] = nullptr;
+        ed.now = -1;
+    }
     ed.started = false;
 }

@@ -139,7 +139,7 @@ protected:
             if (edit) {
                 r = editor();
             } else {
-                r = readsome(STDIN_FILENO, raw, sizeof raw);
+                r = ttyread(raw, sizeof raw);
                 line = raw;
             }
             if (r < 0) {
@@ -212,10 +212,13 @@ bool termopen(std::istream*& in, std::ostream*& out, const char* enc, const std:
     }
     if (tt.in && tt.out) ttyhandlers();
     // Lines are edited on a terminal both ways, one that takes escape
-    // sequences, in UTF-8.
+    // sequences, in UTF-8. Between lines the terminal stays taken, echo
+    // off: keys typed while the program writes wait for the editor, which
+    // shows them on the next line.
     if (tt.in && tt.out && !tt.dumb && tt.kenc == keyenc::utf8 && ib.cv && ob.cv && editable(words)) {
         ib.edit = true;
         ob.hold = true;
+        tt.quiet = true;
     }
     static std::istream is(&ib);
     static std::ostream os(&ob);

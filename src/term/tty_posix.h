@@ -1,27 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The POSIX console's shared state, and what its files ask of one another:
 // term_posix.cpp (descriptors and stream buffers), tty_posix.cpp (terminal
-// modes, signals and the key wait) and the line editor (edit.h).
+// modes, signals, typed characters and the key wait) and the line editor
+// (edit.h).
 #pragma once
 #include <csignal>
 #include <cstddef>
+#include <string>
 #include <sys/types.h>
 #include <termios.h>
 
 enum class keyenc { single, utf8, gbk };  // how many bytes a typed character takes
-enum { plain = 0, keywait = 1, editing = 2 };  // what the terminal is taken for
 
 // The terminal. The signal handlers read and write the fields marked so.
 struct ttystate {
     bool in = false, out = false;  // standard input / output is a terminal
     bool dumb = false;             // it takes no escape sequences
+    bool quiet = false;            // between reads it stays taken, echo off (with the line editor)
     keyenc kenc = keyenc::single;  // of typed characters
-    struct termios found;          // as found when it was last taken
-    struct termios taken;          // as the program set it (handlers)
-    volatile sig_atomic_t mode = plain;  // (handlers)
-    volatile sig_atomic_t changed = 0;   // it differs from found (handlers)
-    volatile sig_atomic_t stopped = 0;   // stopped and continued while taken (handlers)
-    volatile sig_atomic_t resized = 0;   // the window changed size (handlers)
+    std::string ahead;             // bytes read before their time: the next read takes them first
+    struct termios found;          // as found when it was taken (handlers)
+    struct termios taken;          // as the program set it last (handlers)
+    char on[64] = "", off[64] = "";  // escapes that turn the line editor's modes on, off (handlers)
+    volatile sig_atomic_t held = 0;     // taken, and found to be given back (handlers)
+    volatile sig_atomic_t changed = 0;  // set to taken now (handlers)
+    volatile sig_atomic_t modes = 0;    // the line editor's modes are on (handlers)
+    volatile sig_atomic_t stopped = 0;  // stopped and continued while held (handlers)
+    volatile sig_atomic_t resized = 0;  // the window changed size (handlers)
 };
 extern ttystate tt;
 
@@ -29,15 +34,29 @@ extern ttystate tt;
 // Install the signal handlers that give the terminal back, once, where
 // both ends are a terminal.
 void ttyhandlers();
-// Take the terminal for mode m, remembering it as found; false if it is
-// no terminal after all. ttytook() records what the taker set.
-bool ttytake(int m);
+// Take the terminal, remembering it as found, unless it is held already;
+// false if it is no terminal after all.
+bool ttyhold();
+// Set the terminal's modes to t, as the program's own.
+void ttyset(const struct termios& t);
+// Record the modes and escape modes that the line editor has just set.
 void ttytook();
-// Give the terminal back as found (also from handlers), and forget the mode.
+// A read is over: echo off until the next (quiet), or given back.
+void ttyrest();
+// Give the terminal back as found, its escape modes off (also from
+// handlers), and forget it.
 void ttyleave();
 // Wait for one key. False if the program was stopped and continued before
 // one came: the caller shows its line again and waits anew.
 bool ttykey();
+// Read what standard input has, up to n bytes, after what was read ahead:
+// as readsome.
+ssize_t ttyread(char* p, size_t n);
+// How s[0..n) begins in encoding e: k > 0 when its first k bytes are one
+// character, 0 when they are a character cut short that more bytes may
+// complete, -1 when its first byte is no character, or begins one that
+// the bytes after it break; that byte stands alone.
+int charlen(keyenc e, const unsigned char* s, size_t n);
 
 // ===== descriptors (term_posix.cpp) =====
 // Read what fd has, up to n bytes: the count, 0 at end of input, -1 after

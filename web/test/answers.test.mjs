@@ -6,14 +6,11 @@
 // against the engine's own full ranking, the headings' explanations, and
 // the item rows in the address.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { address, cells, consoleListings, engine, launch, pageRows, tab as tabOf } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { address, cells, chromium, consoleListings, engine, pageRows } from './harness.mjs';
 
-let browser;
-before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
-// A tab on the link for test t, checked and closed after it (harness.tab).
-const tab = (t, query) => tabOf(t, browser, query);
+// A tab on the link for test t, checked and closed after it.
+const { tab } = chromium();
 
 // ===== the console's side =====
 

@@ -5,24 +5,10 @@
 // applied; paging and the whole list give the console's rows; links
 // round-trip; nothing is requested from the network.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { FIELDS, address, consoleListings, launch, open, pageHead, pageRows, settled } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { FIELDS, address, chromium, consoleListings, pageHead, pageRows, settled } from './harness.mjs';
 
-let browser;
-before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
-
-// A tab on the link, closed after the test, which must have asked nothing
-// of the network and thrown no error.
-async function tab(t, query) {
-  const page = await open(browser, query);
-  t.after(async () => {
-    assert.deepEqual(page.outside, [], 'requests that leave the machine');
-    assert.deepEqual(page.errors, [], 'script errors');
-    await page.close();
-  });
-  return page;
-}
+const { tab } = chromium();
 
 // The console's column labels against the page's: the same eleven, then
 // the position's.

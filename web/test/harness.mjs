@@ -10,6 +10,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 // ===== files =====
@@ -35,14 +36,16 @@ export function dialogues() {
   });
 }
 
-// The page's engine binding, the settings' names in the engine's order,
-// and a fresh engine under node through that binding.
+// The page's engine binding, a fresh engine under node through that
+// binding, and the settings' names in the engine's order (the binding
+// learns them from the first engine).
 const require = createRequire(import.meta.url);
 export const binding = require(join(root, 'web/engine.js'));
-export const FIELDS = binding.FIELDS;
 export function engine() {
   return binding.open(require(nodeModule));
 }
+await engine();
+export const FIELDS = binding.FIELDS;
 
 // ===== the browser =====
 
@@ -63,6 +66,26 @@ export async function launch() {
     rmSync(profile, { recursive: true, force: true });
   };
   return browser;
+}
+
+// Headless Chromium for a test file: launched before its tests and closed
+// after them. tab(t, query, viewport) opens the page on a link in a tab
+// that is closed after test t, and that must have thrown no script error
+// and asked nothing of the network.
+export function chromium() {
+  const c = { browser: null };
+  before(async () => { c.browser = await launch(); });
+  after(async () => { await c.browser?.close(); });
+  c.tab = async (t, query, viewport) => {
+    const page = await open(c.browser, query, viewport);
+    t.after(async () => {
+      assert.deepEqual(page.outside, [], 'requests that leave the machine');
+      assert.deepEqual(page.errors, [], 'script errors');
+      await page.close();
+    });
+    return page;
+  };
+  return c;
 }
 
 // The page's address with a query: an object whose values are strings or
@@ -87,18 +110,6 @@ export async function open(browser, query, viewport = { width: 1280, height: 900
   page.on('console', m => { if (m.type() === 'error') page.errors.push(m.text()); });
   await page.goto(pageURL(query));
   await settled(page);
-  return page;
-}
-
-// A tab on the link, for the test t, closed after it; the tab must have
-// asked nothing of the network and thrown no script error.
-export async function tab(t, browser, query, viewport) {
-  const page = await open(browser, query, viewport);
-  t.after(async () => {
-    assert.deepEqual(page.outside, [], 'requests that leave the machine');
-    assert.deepEqual(page.errors, [], 'script errors');
-    await page.close();
-  });
   return page;
 }
 

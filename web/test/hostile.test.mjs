@@ -8,22 +8,10 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
-import { address, consoleListings, launch, open, pagePath, pageRows, pageURL, settled } from './harness.mjs';
+import { address, chromium, consoleListings, open, pagePath, pageRows, pageURL, settled } from './harness.mjs';
 
-let browser;
-before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
-
-// A tab on the link, closed after the test, which must have thrown no
-// script error.
-async function tab(t, query) {
-  const page = await open(browser, query);
-  t.after(async () => {
-    assert.deepEqual(page.errors, [], 'script errors');
-    await page.close();
-  });
-  return page;
-}
+const c = chromium();
+const { tab } = c;
 
 const huge = c => c.repeat(1400000);
 const start = { ad: '100', aps: '0.8', gain: '0.625', armor: '100' };
@@ -43,7 +31,7 @@ async function paste(p, selector, text) {
 describe('texts longer than any word', () => {
   test('a 1.4-million-character field, in the link or pasted, is refused as too long, and ranking goes on', async t => {
     // So long an address takes the browser itself many seconds to open.
-    const p = await browser.newPage();
+    const p = await c.browser.newPage();
     p.errors = [];
     p.on('pageerror', e => p.errors.push(String(e)));
     t.after(async () => {
@@ -142,7 +130,7 @@ test('a composition re-ranks nothing and leaves the address; its end is typing',
 });
 
 test('an engine that fails is said, replaced, and given the player\'s settings, words and pins again', async t => {
-  const p = await open(browser, { n: '3', f: '饮血', pin: '无尽羊刀饮血' });
+  const p = await open(c.browser, { n: '3', f: '饮血', pin: '无尽羊刀饮血' });
   t.after(() => p.close());
   // The engine's pass faults as a WebAssembly trap does.
   await p.evaluate(async () => {
@@ -177,7 +165,7 @@ describe('served over http', () => {
   test('the page asks for nothing but itself', async t => {
     asked = [];
     policy = '';
-    const p = await browser.newPage();
+    const p = await c.browser.newPage();
     t.after(() => p.close());
     await p.goto(url + '?n=2');
     await settled(p);
@@ -188,7 +176,7 @@ describe('served over http', () => {
   test('where WebAssembly may not start, the page says so', async t => {
     asked = [];
     policy = "script-src 'unsafe-inline'";
-    const p = await browser.newPage();
+    const p = await c.browser.newPage();
     t.after(() => p.close());
     await p.goto(url);
     await p.waitForFunction(() => /无法运行本页的计算引擎/.test(document.getElementById('status').textContent));
@@ -197,7 +185,7 @@ describe('served over http', () => {
 
   test('without scripts, the page says it needs them', async t => {
     policy = '';
-    const p = await browser.newPage();
+    const p = await c.browser.newPage();
     t.after(() => p.close());
     await p.setJavaScriptEnabled(false);
     await p.goto(url);

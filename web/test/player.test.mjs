@@ -3,25 +3,23 @@
 // screen, a Chinese input method's full-width digits, the dark theme,
 // paper, high contrast, the keyboard, the chart's picking, and axe-core's
 // accessibility rules.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { consoleListings, launch, pageRows, pageURL, tab as tabOf } from './harness.mjs';
+import { chromium, consoleListings, pageRows, pageURL } from './harness.mjs';
 
-let b;
-before(async () => { b = await launch(); });
-after(async () => { await b?.close(); });
+const c = chromium();
 
 const PHONE = { width: 360, height: 740, hasTouch: true, isMobile: true };
 const DESK = { width: 1280, height: 900 };
 const START = { ad: '100', aps: '0.8', gain: '0.625', armor: '100' };
 
-// A tab on a link in a viewport (harness.tab: closed after the test, which
-// must have asked nothing of the network and thrown no script error), with
-// media features emulated (Chromium's own names, forced-colors too).
+// A tab on a link in a viewport (the harness's: closed after the test,
+// which must have asked nothing of the network and thrown no script error),
+// with media features emulated (Chromium's own names, forced-colors too).
 async function tab(t, query, viewport = DESK, features = []) {
-  const p = await tabOf(t, b, query, viewport);
+  const p = await c.tab(t, query, viewport);
   if (features.length) {
     await (await p.createCDPSession()).send('Emulation.setEmulatedMedia', { features });
   }
@@ -119,7 +117,7 @@ test('a phone\'s first screen shows the top build and its 均伤, and the table 
 });
 
 test('a phone\'s first screen stays in place while the engine starts: the settings\' line and the ranking\'s room are there from the first frame', async t => {
-  const p = await b.newPage();
+  const p = await c.browser.newPage();
   t.after(() => p.close());
   await p.setViewport(PHONE);
   await p.evaluateOnNewDocument(() => {

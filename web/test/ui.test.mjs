@@ -3,24 +3,15 @@
 // labels, Back after a change, pins kept in the link, the chart's hover tied
 // to the table, the whole ranking scrolled to its end with the focus kept on
 // its build, and a filter that finds nothing.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { address, consoleListings, launch, open, pageRows, pinnedRows, settled } from './harness.mjs';
+import { address, chromium, consoleListings, pageRows, pinnedRows, settled } from './harness.mjs';
 
-let b;
-before(async () => { b = await launch(); });
-after(async () => { await b?.close(); });
+const c = chromium();
 
-// A tab on a link at a width, closed after the test, which must have thrown
-// no script error.
-async function tab(t, query, width = 1280, touch = false) {
-  const p = await open(b, query, { width, height: 800, hasTouch: touch, isMobile: touch });
-  t.after(async () => {
-    assert.deepEqual(p.errors, [], 'script errors');
-    await p.close();
-  });
-  return p;
-}
+// A tab on a link at a width, a phone's with touch.
+const tab = (t, query, width = 1280, touch = false) =>
+  c.tab(t, query, { width, height: 800, hasTouch: touch, isMobile: touch });
 
 // The rows of the console's last listing for these settings and words.
 const consoleRows = (q, words = []) => consoleListings(q, words, []).at(-1).rows;
