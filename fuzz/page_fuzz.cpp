@@ -80,6 +80,11 @@ void touch(const char* p) {
     sink = s;
 }
 
+// A count of builds left visible, which the result slots bound.
+void visible(int left) {
+    if (left < 0 || left > kv_slots()) std::abort();
+}
+
 // A text as the page hands one over: its own buffer, exactly its length
 // (an empty one at a null pointer, as an empty array may come).
 template <class F>
@@ -108,12 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 1:
             if (kv_rank() < 0) std::abort();
             break;
-        case 2: {
-            auto t = in.text();
-            int left = with(t, [](const char* p, int n) { return kv_filter(p, n); });
-            if (left < 0 || left > kv_slots()) std::abort();
+        case 2:
+            visible(with(in.text(), [](const char* p, int n) { return kv_filter(p, n); }));
             break;
-        }
         case 3: {
             int s = in.number(), a = in.number();
             touch(kv_show(s, a));
@@ -149,11 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 8:
             touch(with(in.text(), [](const char* p, int n) { return kv_dialogue(p, n); }));
             break;
-        case 10: {
-            int left = kv_leave(in.number());
-            if (left < 0 || left > kv_slots()) std::abort();
+        case 10:
+            visible(kv_leave(in.number()));
             break;
-        }
         case 11:
             touch(kv_upgrades(in.number()));
             break;
