@@ -11,7 +11,7 @@
 const leaders = (function () {
 
 const TO = 300;         // the last armour covered
-const SLICE = 60;       // armours worked out in one task
+const SLICE = 30;       // armours worked out in one task
 
 // Works the runs out again for the current view, then draws them.
 function refresh() {

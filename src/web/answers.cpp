@@ -288,14 +288,17 @@ KV_EXPORT const char* kv_leaders(int from, int to) {
 
     // The visible builds: the pass's slots hold the pool's builds in the
     // ranking's order (none, for a pass not ranked with these settings).
-    std::vector<int> cand;
+    static std::vector<char> seen;
+    seen.assign((size_t)p.cnt, 0);
     for (int r = 0; r < p.cnt; r++) {
         if (!shown(comb[r])) continue;
         if (!(comb[r].name == p.w[p.ranked[r]].name.sv())) return give("");
-        cand.push_back(p.ranked[r]);
+        seen[p.ranked[r]] = 1;
     }
+    std::vector<int> cand;
+    for (int s = 0; s < p.cnt; s++)
+        if (seen[s]) cand.push_back(s);
     if (cand.empty()) return give("");
-    std::sort(cand.begin(), cand.end());
 
     const int keep = armor0;
     leaders l(p, from, to);
