@@ -11,14 +11,20 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
-// GBK bytes decoded by the host, kept until gbktake copies them out as
-// UTF-8 (cap bytes, its closing zero included); the UTF-8 length.
+// GBK bytes decoded by the host and encoded as UTF-8, kept until gbktake
+// copies them out (cap bytes, its closing zero included); their length.
+// Only the host's TextDecoder/TextEncoder and the heap are used, not the
+// runtime's string helpers, which later emscriptens leave out of the module
+// unless asked for.
 EM_JS(int, gbkdecode, (const char* p, int n), {
-  Module.kvText = new TextDecoder('gbk').decode(HEAPU8.subarray(p, p + n));
-  return lengthBytesUTF8(Module.kvText);
+  Module.kvText = new TextEncoder().encode(
+      new TextDecoder('gbk').decode(HEAPU8.subarray(p, p + n)));
+  return Module.kvText.length;
 });
 EM_JS(void, gbktake, (char* to, int cap), {
-  stringToUTF8(Module.kvText, to, cap);
+  const t = Module.kvText.subarray(0, Math.max(cap - 1, 0));
+  HEAPU8.set(t, to);
+  HEAPU8[to + t.length] = 0;
   delete Module.kvText;
 });
 
