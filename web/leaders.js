@@ -11,7 +11,10 @@
 const leaders = (function () {
 
 const TO = 300;         // the last armour covered
-const SLICE = 30;       // armours worked out in one task
+// Armours worked out in one task. An input that comes while one runs
+// waits for it: under node, a five-item pass, 10 armours take the engine
+// 2.0 ms a task and 30 take 5.3 ms, for 61 against 53 ms over 0-300.
+const SLICE = 10;
 
 // Works the runs out again for the current view, then draws them.
 function refresh() {

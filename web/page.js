@@ -8,8 +8,8 @@
 const page = (function () {
 
 // One whole pass: settings, ranking, filters and items left out, then the
-// table, the pinned builds (under the table's column labels) and the
-// chart, and the answers that follow the view.
+// table and the pinned builds (under the table's column labels); the
+// chart, the next item and the leaders follow after the frame.
 function pass() {
   const kv = st.kv;
   form.apply();
@@ -27,7 +27,7 @@ function pass() {
   curves.refresh();
   filters.draw();
   choices.draw();
-  upgrades.draw();
+  upgrades.refresh();
   leaders.refresh();
   csv.stale();
 }

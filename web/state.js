@@ -45,6 +45,9 @@ const st = {
   // ({ at, name }), and which working-out is awaited.
   lead: { runs: [], passes: [], token: 0 },
 
+  // The next item: which drawing of its table is awaited.
+  upgrades: { token: 0 },
+
   // The ranking as CSV: the file's address, and whether it holds the view
   // on screen.
   csv: { url: '', fresh: false },

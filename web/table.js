@@ -103,33 +103,33 @@ function fillBody(tbody, rows) {
 }
 
 // The current page, or the whole ranking, of the current pass. The whole
-// list's sizes are read in one place (whole.layout); its box goes back to
-// the top here, before anything on the page changes, where that costs no
-// layout.
+// list is sized and drawn in one place (whole.layout), which reads the
+// page's sizes before anything here changes it; its box goes back to the
+// top first, which costs no layout.
 function draw() {
   const box = $('box'), t = $('ranking'), view = st.view;
   if (st.all) box.scrollTop = 0;
   const { head, rows } = st.kv.show(st.all ? 0 : st.starts[st.starts.length - 1], st.all ? whole.FIRST : st.kv.page);
   view.rows = rows;
   view.head = head;
-  fillHead(t, head);
-  box.classList.toggle('all', st.all);
-  $('all').setAttribute('aria-pressed', String(st.all));
   st.list.token++;
   st.list.held = '';
   if (st.all) {
-    fillBody(t.tBodies[0], rows.slice(0, 1));
     whole.layout();
+    fillHead(t, head);
     // The rest of the list is fetched once its first screen is painted.
     const token = st.list.token;
     t.setAttribute('aria-busy', 'true');
     curves.afterPaint(() => whole.more(token));
   } else {
-    $('sizer').style.height = $('pane').style.height = '';
+    fillHead(t, head);
+    box.classList.remove('all');
+    box.style.height = $('sizer').style.height = $('pane').style.height = '';
     t.tBodies[0].style.transform = '';
     t.removeAttribute('aria-busy');
     fillBody(t.tBodies[0], rows);
   }
+  $('all').setAttribute('aria-pressed', String(st.all));
   const first = st.all ? 1 : 1 + st.kv.page * (st.starts.length - 1);
   const none = view.visible === 0;
   $('status').className = none ? 'none' : '';

@@ -7,7 +7,22 @@
 
 const upgrades = (function () {
 
-// Fills the table from the engine, and says which size it ranks.
+// Draws the table again after the next frame, behind the chart: the
+// ranking's rows are what an input is for, and the frame that shows them
+// no longer waits for this table (a key in 敌方护甲 at 4× slowed CPU, 9 ms
+// of script and the table's layout). A newer call drops an older one.
+function refresh() {
+  const token = ++st.upgrades.token;
+  $('upgrades').setAttribute('aria-busy', 'true');
+  curves.afterPaint(() => {
+    if (token !== st.upgrades.token) return;
+    draw();
+    $('upgrades').setAttribute('aria-busy', 'false');
+  });
+}
+
+// Fills the table from the engine, and says which size it ranks. A cell is
+// written only when its text differs: each new text costs its layout.
 function draw() {
   const rows = st.kv.upgrades(st.own);
   const n = st.own.length + 1;
@@ -18,11 +33,9 @@ function draw() {
   while (tbody.rows.length < rows.length) tbody.append(fresh());
   rows.forEach(({ item, gain, row }, i) => {
     const c = tbody.rows[i].cells;
-    c[0].textContent = item;
-    c[1].textContent = row.name;
-    c[2].textContent = row.cells[6];
-    c[3].textContent = gain;
-    c[4].textContent = row.cells[11];
+    [item, row.name, row.cells[6], gain, row.cells[11]].forEach((v, k) => {
+      if (c[k].textContent !== v) c[k].textContent = v;
+    });
   });
 }
 
@@ -36,5 +49,5 @@ function fresh() {
   return tr;
 }
 
-return { draw };
+return { refresh, draw };
 })();

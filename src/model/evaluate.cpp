@@ -179,10 +179,16 @@ void funn(int x) {
 // emptied, then every build of x items evaluated into them from slot 0,
 // counted in t, still in the order of the loops.
 void search(int x) {
-    num1 = x == 5 ? 15555 : 5555;
+    empty(x);
     t = 0;
-    wpclean(num1, comb);
     funn(x);
+}
+
+// The slots that the listing and the filter go over for builds of x items
+// (num1), emptied.
+void empty(int x) {
+    num1 = x == 5 ? 15555 : 5555;
+    wpclean(num1, comb);
 }
 
 // ===== ranking =====

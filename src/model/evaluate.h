@@ -26,6 +26,7 @@ float damage1(const weapon& x);      // damage of one critical hit
 bool compare(const weapon& x, const weapon& y);  // x ranks before y: ahead on da
 void funn(int x);                    // evaluate every build of x items into comb from slot t on
 void search(int x);                  // num1 slots of comb emptied, every build of x items put in from slot 0; t counts them
+void empty(int x);                   // num1 set for builds of x items, and that many slots of comb emptied
 void rank(int cnt);                  // sort comb[0..cnt) with compare
 
 // ===== inline rules =====

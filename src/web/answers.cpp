@@ -94,10 +94,7 @@ weapon aside::slots[nslot];
 // ranking receives them, with the settings in force, and what rating them
 // at other armours needs; kept until a setting changes.
 struct pool {
-    struct settings {
-        int ad, armor, pb, mq, sx, x;
-        float aps, gain;
-    } made{};
+    web::made made{};
     int cnt = -1;
     weapon w[nslot];
     int ranked[nslot];          // the places of the builds in the order the pass ranks them
@@ -122,8 +119,8 @@ static constexpr auto before = [](const key& u, const key& v) { return ahead(u.d
 
 static const pool& searched() {
     static pool p;
-    const pool::settings now{ad0, armor0, adepb, ademq, adesx, num, apsd0, apsd1};
-    if (p.cnt >= 0 && std::memcmp(&p.made, &now, sizeof now) == 0) return p;
+    const web::made now = web::madenow();
+    if (p.cnt >= 0 && web::holds(p.made, now)) return p;
     {
         aside a;
         search(num);

@@ -55,6 +55,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,8 +76,14 @@ static std::vector<float> pts; // what the last kv_curve returned
 static size_t len;             // the last result's size
 static weapon pass[nslot];     // the ranked pass before any filter, for pins and curves
 static int npass;              // builds in pass
+static web::made passmade;     // the settings pass was searched with
+static int passloops[5];       // the search's loop counters (i, j, k, m, n) as it left them
 
 // ===== helpers =====
+
+web::made web::madenow() { return {ad0, armor0, adepb, ademq, adesx, num, apsd0, apsd1}; }
+
+bool web::holds(const made& then, const made& now) { return std::memcmp(&then, &now, sizeof now) == 0; }
 
 using web::give;
 using web::text;
@@ -250,13 +257,28 @@ KV_EXPORT const char* kv_values() {
 
 // ===== ranking and filter =====
 
-// One pass as the console runs it after its questions.
+// One pass as the console runs it after its questions. A pass with the
+// settings of the last one (after a filter word or an item left out, the
+// pass is ranked again to clear the filter) is put back from its copy,
+// counters and cleared slots as the search leaves them, rather than
+// searched and sorted again: a five-item pass, 2.3 ms at full speed and
+// 9.5 ms at 4× slowed CPU in Chromium.
 KV_EXPORT int kv_rank() {
+    const web::made now = web::madenow();
+    if (npass > 0 && web::holds(passmade, now)) {
+        empty(num);
+        std::copy(pass, pass + npass, comb);
+        i = passloops[0], j = passloops[1], k = passloops[2], m = passloops[3], n = passloops[4];
+        t = 0;
+        return npass;
+    }
     search(num);
     rank(t);
     npass = t;
     t = 0;
     std::copy(comb, comb + npass, pass);
+    passmade = now;
+    passloops[0] = i, passloops[1] = j, passloops[2] = k, passloops[3] = m, passloops[4] = n;
     return npass;
 }
 

@@ -31,6 +31,15 @@ const char* give(std::string s);
 // null if none.
 const weapon* find(std::string_view name);
 
+// The settings that a search's builds depend on, to tell whether one made
+// earlier still holds: equal bytes, equal builds.
+struct made {
+    int ad, armor, pb, mq, sx, x;
+    float aps, gain;
+};
+made madenow();
+bool holds(const made& then, const made& now);
+
 // What the listing writes for up to a visible builds of x from position s,
 // as GBK.
 std::string listing(const weapon* x, int s, int a);

@@ -38,6 +38,7 @@ async function nextItem(page, q) {
   const want = ranking(q, held.length + 1).filter(r => held.every(it => itemsOf(r[0]).includes(it)));
   const alone = held.length && ranking(q, held.length).find(r => itemsOf(r[0]).every(it => held.includes(it)));
   const base = alone ? Number(alone[6]) : 0;
+  await page.waitForSelector('#upgrades[aria-busy="false"]');
   const got = await cells(page, '#upgrades tbody tr');
   assert.equal(got.length, 20 - held.length);
   assert.deepEqual(got.map(r => [r[0], r[1], r[2], r[4]]),
@@ -205,6 +206,7 @@ describe('headings and item rows', () => {
     const link = (await address(page)).searchParams;   // written after the frame
     assert.deepEqual([link.getAll('x'), link.getAll('own')], [['无尽'], ['羊刀']]);
     await rows(page, { n: '2', x: '无尽' });
+    await page.waitForSelector('#upgrades[aria-busy="false"]');
     assert.equal((await cells(page, '#upgrades tbody tr')).length, 19);
     await page.goBack();
     await page.waitForFunction(() => document.querySelectorAll('#upgrades tbody tr').length === 20);
