@@ -53,8 +53,10 @@ function watch() {
   for (const type of ['keydown', 'mousedown']) {
     addEventListener(type, e => { window.kv.input = e.timeStamp; }, true);
   }
-  new MutationObserver(() => {
-    if (!window.kv.rows && document.querySelector('#ranking tbody tr')) window.kv.rows = performance.now();
+  // The first rows, by an observer that stops there, so that watching the
+  // page's start costs it no more than a look at each change; then the
+  // leaders and each drawing of the chart.
+  const later = () => new MutationObserver(() => {
     if (!window.kv.leaders && document.querySelector('#leaders[aria-busy="false"] li')) window.kv.leaders = performance.now();
     const c = document.getElementById('chart');
     if (c && c.getAttribute('aria-busy') === 'false' && c.dataset.seen !== String(window.kv.input)) {
@@ -62,6 +64,12 @@ function watch() {
       requestAnimationFrame(() => { window.kv.charted = performance.now(); });
     }
   }).observe(document, { childList: true, subtree: true, attributes: true, attributeFilter: ['aria-busy'] });
+  new MutationObserver((_, o) => {
+    if (!document.querySelector('#ranking tbody tr')) return;
+    window.kv.rows = performance.now();
+    o.disconnect();
+    later();
+  }).observe(document, { childList: true, subtree: true });
 }
 
 // The page is quiet: the chart drawn, and its frame painted, and Event
