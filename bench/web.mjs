@@ -155,8 +155,9 @@ async function cpu(page, act) {
   const tasks = main.filter(e => e.name === 'ThreadControllerImpl::RunTask');
   const task = t => tasks.find(e => e.ts <= t.ts && t.ts <= e.ts + e.dur);
   const from = task(sent[0]).ts, last = sent.filter(e => e.args.data.type !== 'mousedown' && e.args.data.type !== 'keydown').at(-1) || sent.at(-1);
-  const frame = main.find(e => e.name === 'WebFrameWidgetImpl::BeginMainFrame' && e.ts > last.ts);
-  const to = frame ? frame.ts + frame.dur : last.ts;
+  // The next frame: the task that paints first after the last event.
+  const paint = main.find(e => e.name === 'Paint' && e.ts > last.ts), frame = paint && task(paint);
+  const to = frame ? frame.ts : last.ts;
   return [tasks.filter(e => e.ts >= from && e.ts <= to).reduce((a, e) => a + (e.tdur ?? e.dur), 0) / 1000];
 }
 

@@ -106,12 +106,21 @@ function wire() {
       if (drawn().join('\n') !== st.chart.curves.map(l => l.name).join('\n')) refresh();
     }, 150);
   }, { passive: true });
+  // A new width is drawn after the frame, once however often it changes
+  // before: drawn at once, it cost 15 ms of a 4×-slowed frame whenever a
+  // change of build size widened the table beside it.
   st.chart.width = box.clientWidth;
+  let resized = false;
   new ResizeObserver(en => {
     const w = Math.round(en[0].contentRect.width);
     if (w === st.chart.width) return;
     st.chart.width = w;
-    if (st.chart.curves.length) draw();
+    if (resized) return;
+    resized = true;
+    afterPaint(() => {
+      resized = false;
+      if (st.chart.curves.length) draw();
+    });
   }).observe(box);
 
   for (const id of ['ranking', 'pinned']) {

@@ -28,12 +28,12 @@ function apply() {
   narrow.say(bad);
 }
 
-// A field's text taken: the ranking follows at once, and the first
-// keystroke in a field starts a history entry that the following ones
-// rewrite.
+// A field's text taken: the ranking follows in the next frame, and the
+// first keystroke in a field starts a history entry that the following
+// ones rewrite.
 function typed(input) {
   st.vals[input.name] = st.kv.clip(input.value);
-  page.change(!st.typing);
+  page.typed(!st.typing);
   st.typing = true;
 }
 

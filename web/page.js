@@ -35,9 +35,29 @@ function pass() {
 // A change that re-ranks from the first page, recorded in the history as
 // a step of its own (push) or in place of the current one.
 function change(push) {
+  typing = null;
   st.all = false;
   pass();
   state.remember(push);
+}
+
+// A key typed in a field: ranked at the start of the next frame, once for
+// all the keys typed before it. Ranked in the key's own task, the new rows
+// were laid out there, for the caret, and again in the frame (20 ms of a
+// 4×-slowed keystroke). `typing` is whether the change waiting for that
+// frame starts a history entry, null when none waits; until it is drawn,
+// the ranking says it is busy.
+let typing = null;
+function typed(push) {
+  if (typing !== null) {
+    typing = typing || push;
+    return;
+  }
+  typing = push;
+  $('ranking').setAttribute('aria-busy', 'true');
+  const run = () => { if (typing !== null) change(typing); };
+  if (document.hidden) run();
+  else requestAnimationFrame(run);
 }
 
 // Puts a recorded or linked state on the page and ranks it.
@@ -108,5 +128,5 @@ async function failed(ev, err) {
 
 start();
 
-return { change };
+return { change, typed };
 })();

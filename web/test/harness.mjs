@@ -113,10 +113,12 @@ export async function open(browser, query, viewport = { width: 1280, height: 900
   return page;
 }
 
-// Wait until the ranking has rows or the status says none were found.
+// Wait until the ranking has rows or the status says none were found, and
+// is not busy (a key typed in a field is ranked in the next frame).
 export async function settled(page) {
   await page.waitForFunction(() =>
-    document.querySelector('#ranking tbody tr') || /没有找到/.test(document.querySelector('#status')?.textContent || ''),
+    !document.querySelector('#ranking[aria-busy="true"]')
+    && (document.querySelector('#ranking tbody tr') || /没有找到/.test(document.querySelector('#status')?.textContent || '')),
   { polling: 'mutation', timeout: 20000 });
 }
 

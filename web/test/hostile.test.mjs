@@ -97,6 +97,7 @@ test('after a refused value the address and a reload show the ranking that was o
   const p = await tab(t, { n: '3' });
   await p.click('#f-armor', { clickCount: 3 });
   await p.keyboard.type('200x');
+  await settled(p);
   const shown = await pageRows(p);
   assert.deepEqual(shown, rows({ ...start, armor: '200', n: '3' }));
   assert.equal((await address(p)).searchParams.get('armor'), '200');

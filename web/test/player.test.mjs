@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { chromium, consoleListings, pageRows, pageURL } from './harness.mjs';
+import { chromium, consoleListings, pageRows, pageURL, settled } from './harness.mjs';
 
 const c = chromium();
 
@@ -145,6 +145,7 @@ test('full-width digits and points from a Chinese input method rank as their ASC
   for (const aps of ['０。９', '０．９']) {
     await p.click('#f-aps', { clickCount: 3 });
     await p.keyboard.sendCharacter(aps);
+    await settled(p);
     assert.equal(await p.$eval('#f-aps', e => e.getAttribute('aria-invalid')), null, aps);
     assert.deepEqual(await pageRows(p), consoleRows({ ...q, aps: '0.9', armor: '200' }), aps);
   }

@@ -62,6 +62,7 @@ test('the page is worked by keyboard alone, with a visible focus', async t => {
   assert.notEqual(await p.$eval('#f-armor', e => getComputedStyle(e).outlineStyle), 'none');
   await p.keyboard.down('Control'); await p.keyboard.press('a'); await p.keyboard.up('Control');
   await p.keyboard.type('30');
+  await settled(p);
   assert.deepEqual(await pageRows(p), consoleRows({ ad: '100', aps: '0.8', gain: '0.625', armor: '30', n: '2' }));
   // A filter word typed and entered, then the pin of the first row by Enter.
   await p.focus('#f-word');
@@ -120,6 +121,7 @@ test('a pin lives in the link, survives a reload, and stays while its build exis
   // A pass of another size has no such build: it is named apart and stays in the link.
   await p.click('#f-n', { clickCount: 3 });
   await p.keyboard.type('4');
+  await settled(p);
   assert.deepEqual(await pinnedRows(p), []);
   assert.match(await p.$eval('#absent', e => e.textContent), new RegExp(row[0]));
   assert.deepEqual(await pins(p), [row[0]]);
