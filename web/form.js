@@ -5,13 +5,21 @@
 
 const form = (function () {
 
-// Gives the engine the typed settings and marks the refused ones; the
-// engine keeps the earlier value of a refused field. A text too long to be
-// any answer is said to be so.
-function apply() {
+// Gives the engine the typed settings; those it takes are in force (st.eff),
+// and a refused one keeps the value in force before it. Returns the names
+// of the refused.
+function take() {
   const kv = st.kv;
   kv.settings(st.eff);
   const bad = kv.settings(st.vals);
+  for (const { name } of kv.fields) if (!bad.includes(name)) st.eff[name] = st.vals[name];
+  return bad;
+}
+
+// Gives the engine the typed settings and marks the refused ones. A text
+// too long to be any answer is said to be so.
+function apply() {
+  const kv = st.kv, bad = take();
   for (const { name, range } of kv.fields) {
     const input = $('f-' + name), msg = $('m-' + name);
     if (input.value !== st.vals[name]) input.value = st.vals[name];
@@ -21,18 +29,20 @@ function apply() {
     } else {
       input.removeAttribute('aria-invalid');
       msg.textContent = '';
-      st.eff[name] = st.vals[name];
     }
   }
   st.armor = Number(kv.values().armor);
   narrow.say(bad);
 }
 
-// A field's text taken: the ranking follows in the next frame, and the
-// first keystroke in a field starts a history entry that the following
-// ones rewrite.
+// A field's text taken: judged at once, so that each key's text that the
+// engine takes is in force when a later one is refused (200 then 200x
+// ranks at 200, however fast it is typed); the ranking follows in the next
+// frame, and the first keystroke in a field starts a history entry that
+// the following ones rewrite.
 function typed(input) {
   st.vals[input.name] = st.kv.clip(input.value);
+  take();
   page.typed(!st.typing);
   st.typing = true;
 }

@@ -105,6 +105,16 @@ test('after a refused value the address and a reload show the ranking that was o
   await settled(p);
   assert.equal(await p.$eval('#f-armor', e => e.value), '200');
   assert.deepEqual(await pageRows(p), shown);
+  // Keys typed faster than a frame: the last text taken is in force.
+  await p.$eval('#f-armor', e => {
+    for (const v of ['15', '150', '150x']) {
+      e.value = v;
+      e.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
+    }
+  });
+  await settled(p);
+  assert.deepEqual(await pageRows(p), rows({ ...start, armor: '150', n: '3' }));
+  assert.equal((await address(p)).searchParams.get('armor'), '150');
 });
 
 test('a composition re-ranks nothing and leaves the address; its end is typing', async t => {
