@@ -14,6 +14,7 @@ const table = (function () {
 function fillRow(tr, row) {
   if (tr.cells.length < 12) {
     tr.textContent = '';
+    tr.kvColor = undefined;         // the name's cell that had it is gone
     const th = document.createElement('th');
     th.scope = 'row';
     const pin = document.createElement('button');
@@ -41,13 +42,16 @@ function fillRow(tr, row) {
   tint(tr);
 }
 
-// Marks a row highlighted, or not, and with its build's colour in the chart.
+// Marks a row highlighted, or not, and with its build's colour in the
+// chart. The colour is given to the name's cell, which alone draws it: given
+// to the row, it restyled the row's 14 elements, and the chart's colours
+// move over 10 rows a page.
 function tint(tr) {
   const name = tr.dataset.name, c = st.chart.colors.get(name) || 'transparent';
   if (tr.classList.contains('hot') !== (name === st.hot)) tr.classList.toggle('hot');
   if (tr.kvColor !== c) {
     tr.kvColor = c;
-    tr.style.setProperty('--c', c);
+    tr.cells[0].style.setProperty('--c', c);
   }
 }
 

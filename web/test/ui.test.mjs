@@ -151,6 +151,25 @@ test('hovering a chart line highlights its row, and a row its line', async t => 
   assert.match(await phone.$eval('#tip', e => e.textContent), new RegExp(`^${names[3]}　`));
 });
 
+test('a row drawn in the chart bears its line\'s colour, and only such a row, page after page', async t => {
+  const p = await tab(t, { n: '2' });
+  // Each row's name and the colour of its mark; each line's name and colour.
+  const seen = () => p.evaluate(() => ({
+    rows: [...document.querySelectorAll('#ranking tbody tr')].map(tr => [tr.dataset.name, getComputedStyle(tr.cells[0]).boxShadow]),
+    lines: Object.fromEntries([...document.querySelectorAll('#chart path[data-name]')].map(e => [e.dataset.name, getComputedStyle(e).stroke])),
+  }));
+  for (const step of ['first page', '#next', '#next', '#prev']) {
+    if (step !== 'first page') await p.click(step);
+    await chartDrawn(p);
+    const { rows, lines } = await seen();
+    assert.equal(Object.keys(lines).length, 5, step);
+    for (const [name, mark] of rows) {
+      if (lines[name]) assert.ok(mark.includes(lines[name]), `${step}: ${name} marked ${mark}, its line ${lines[name]}`);
+      else assert.match(mark, /rgba\(0, 0, 0, 0\)|none/, `${step}: ${name} is not in the chart`);
+    }
+  }
+});
+
 // The vertex of a build's chart line farthest from every other line, in
 // page pixels: where a pointer there can only mean that line.
 function alone(p, name) {
