@@ -14,7 +14,6 @@ const table = (function () {
 function fillRow(tr, row) {
   if (tr.cells.length < 12) {
     tr.textContent = '';
-    tr.kvColor = undefined;         // the name's cell that had it is gone
     const th = document.createElement('th');
     th.scope = 'row';
     const pin = document.createElement('button');
@@ -49,9 +48,10 @@ function fillRow(tr, row) {
 function tint(tr) {
   const name = tr.dataset.name, c = st.chart.colors.get(name) || 'transparent';
   if (tr.classList.contains('hot') !== (name === st.hot)) tr.classList.toggle('hot');
-  if (tr.kvColor !== c) {
-    tr.kvColor = c;
-    tr.cells[0].style.setProperty('--c', c);
+  const th = tr.cells[0];
+  if (th.kvColor !== c) {
+    th.kvColor = c;                 // the colour this cell was last given
+    th.style.setProperty('--c', c);
   }
 }
 
