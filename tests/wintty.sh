@@ -34,6 +34,37 @@ session() {
 }
 keywait='(Press any key|请按任意键)'
 
+# The library's stop, and then what wine itself says of a run of the
+# program in the pane: its errors, which the rows' WINEDEBUG keeps quiet.
+stop() {
+    echo "FAIL: $*"
+    echo "--- screen:"
+    tm capture-pane -p -t kv | grep -v '^$'
+    echo "--- the program again, with wine's errors:"
+    session LANG=C.UTF-8 TERM=xterm
+    run "WINEDEBUG=err+all wine $prog < /dev/null; echo \"exit=\$?\""
+    for _ in $(seq 300); do tm capture-pane -p -t kv | grep -q '^exit=' && break; sleep 0.1; done
+    tm capture-pane -p -J -t kv | grep -v "^$" | head -n 60
+    exit 1
+}
+
+# ===== wine's own console in a terminal =====
+# Wine's command interpreter writes a line, so that a terminal where wine
+# gives console programs no console is told apart from a fault of ours:
+# there the test is skipped (status 77), saying so. A first start that
+# fails is tried again.
+session LANG=C.UTF-8 TERM=xterm
+for try in 1 2 3; do
+    run "wine cmd /c echo wine-console-\$((6 * 7)); echo \"probe exit=\$?\""
+    waitfor '^probe exit='
+    tm capture-pane -p -t kv | grep -q '^wine-console-42' && break
+    if [ "$try" = 3 ]; then
+        echo "skipped: wine's own cmd /c echo printed nothing in a terminal here"
+        tm capture-pane -p -t kv | grep -v '^$'
+        exit 77
+    fi
+done
+
 # ===== the dialogue in a UTF-8 locale =====
 # Without the suspend key Ctrl-Z is typed as a character: the console's
 # end of input.
