@@ -16,6 +16,7 @@ const SHORT = { ad: '攻击力', aps: '攻速', gain: '攻速收益', armor: '�
 // node, where the page's build writes the start-up line, from its module).
 const FIELDS = (typeof engine === 'object' ? engine : require('./engine.js')).FIELDS;
 const GAP = '　';      // between two settings in the line
+const TABLES = ['ranking', 'pinned', 'upgrades'];  // the tables that may scroll sideways
 
 // Each setting of the line, as its short name and value ({ field: text }).
 function parts(v) {
@@ -37,15 +38,17 @@ function say(bad) {
   }));
 }
 
-// Gives each table wider than its box the width of its names' column, for
-// the 均伤 column held beside it, and marks the ranking's box when its
-// table is wider. Every size is read before anything is written: a write
+// Marks the box of each table wider than it (.wide), which holds the
+// names and 均伤 in view as the table scrolls sideways (page.css), and
+// gives that table the width of its names' column, for the 均伤 column
+// held beside it. Every size is read before anything is written: a write
 // between two reads made the browser lay the page out again for the second
 // (14 ms of a 4×-slowed frame after a change of build size), and a table
 // that fits its box is left alone, since a new width on it restyles every
 // cell for nothing.
 function measure() {
-  const seen = [$('ranking'), $('pinned')].map(t => {
+  const seen = TABLES.map(id => {
+    const t = $(id);
     const th = t.tHead.rows[0]?.cells[0], box = t.closest('.scroll');
     const wide = box.scrollWidth > box.clientWidth;
     return { t, box, wide, lead: th && wide ? th.getBoundingClientRect().width + 'px' : '' };
@@ -55,7 +58,7 @@ function measure() {
       if (lead) t.style.setProperty('--lead', lead);
       else t.style.removeProperty('--lead');
     }
-    if (box.id === 'box' && box.classList.contains('wide') !== wide) box.classList.toggle('wide', wide);
+    if (box.classList.contains('wide') !== wide) box.classList.toggle('wide', wide);
   }
 }
 
@@ -66,7 +69,7 @@ function wire() {
     b.addEventListener('click', () => b.setAttribute('aria-expanded', String(b.getAttribute('aria-expanded') !== 'true')));
   }
   const ro = new ResizeObserver(measure);
-  for (const id of ['box', 'ranking', 'pinned']) ro.observe($(id));
+  for (const id of ['box', ...TABLES]) ro.observe($(id));
 }
 
 if (typeof document === 'object') wire();
