@@ -75,9 +75,11 @@ function firstInView(top = $('box').scrollTop) {
 // showing the same build. Rows that left the view are moved and refilled
 // for the rows coming in. A focused pin whose build leaves the view hands
 // the focus to the box, which keeps the keys scrolling; it comes back to
-// that build's pin when the build is in view again. When no row stays (a
-// jump of a screen or more) the rows are refilled where they are, which
-// costs the table less than moving them.
+// that build's pin when the build is in view again. When fewer rows stay
+// than come in (a jump of most of a screen or more, or 全部显示 opened on a
+// later page) and none of them holds the focus, the rows are refilled where
+// they are, which costs the table less than moving them: new rows are
+// styled anew, refilled ones only laid out.
 function keyBody(tbody, rows) {
   const want = new Set(rows.map(r => r.line)), box = $('box'), l = st.list;
   const gone = [...tbody.rows].filter(tr => !want.has(tr.line));
@@ -86,7 +88,9 @@ function keyBody(tbody, rows) {
     l.held = lost.dataset.name;
     box.focus({ preventScroll: true });
   }
-  if (gone.length === tbody.rows.length) {
+  const stay = tbody.rows.length - gone.length;
+  const focused = !lost && tbody.contains(document.activeElement);   // a row that stays holds the focus
+  if (!focused && 2 * stay < rows.length) {
     table.fillBody(tbody, rows);
   } else {
     for (const tr of gone) tr.remove();

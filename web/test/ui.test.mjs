@@ -222,6 +222,14 @@ test('in the whole list a focused pin stays with its build as the rows scroll', 
   assert.equal(await focused(), 'box', 'its row out of view, the list holds the focus');
   await scroll(0);
   assert.equal(await focused(), `pin ${name}`, 'back in view');
+  // A jump that keeps fewer rows than it brings in, the focused one among them.
+  const far = await p.$eval('#ranking tbody tr:nth-child(15)', tr => tr.dataset.name);
+  const rowH = await p.$eval('#ranking tbody tr', tr => tr.getBoundingClientRect().height);
+  await p.focus('#ranking tbody tr:nth-child(15) button.pin');
+  await scroll(Math.round(14 * rowH));
+  assert.equal(await focused(), `pin ${far}`, 'a jump of 14 rows');
+  await scroll(0);
+  await p.focus(`#ranking tr[data-name="${name}"] button.pin`);
   // Pinned from there by keyboard: the list stays whole and in place.
   await p.keyboard.press('Enter');
   assert.deepEqual(await pins(p), [name]);
