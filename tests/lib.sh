@@ -86,8 +86,15 @@ ttyrow() {
 }
 
 tm() { tmux -L "$sock" "$@"; }
-# Say what went wrong, show the screen and end the row at once.
-stop() { echo "FAIL ${ttyname:-}: $*"; echo "--- screen:"; tm capture-pane -p -t kv; exit 1; }
+# Say what went wrong, show the screen, then what a test's own onstop
+# shows if it has one, and end the row at once.
+stop() {
+    echo "FAIL ${ttyname:-}: $*"
+    echo "--- screen:"
+    tm capture-pane -p -t kv
+    if declare -F onstop > /dev/null; then onstop; fi
+    exit 1
+}
 
 # A new terminal running SHELL with the environment given, the rest of
 # the environment empty, and no core files.

@@ -34,18 +34,15 @@ session() {
 }
 keywait='(Press any key|请按任意键)'
 
-# The library's stop, and then what wine itself says of a run of the
-# program in the pane: its errors, which the rows' WINEDEBUG keeps quiet.
-stop() {
-    echo "FAIL: $*"
-    echo "--- screen:"
-    tm capture-pane -p -t kv | grep -v '^$'
+# After a failure (the library's stop): what wine itself says of a run of
+# the program in a new pane, its errors on, which the rows' WINEDEBUG keeps
+# quiet.
+onstop() {
     echo "--- the program again, with wine's errors:"
     session LANG=C.UTF-8 TERM=xterm
     run "WINEDEBUG=err+all wine $prog < /dev/null; echo \"exit=\$?\""
     for _ in $(seq 300); do tm capture-pane -p -t kv | grep -q '^exit=' && break; sleep 0.1; done
-    tm capture-pane -p -J -t kv | grep -v "^$" | head -n 60
-    exit 1
+    tm capture-pane -p -J -t kv | grep -v '^$' | head -n 60
 }
 
 # ===== wine's own console in a terminal =====

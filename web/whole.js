@@ -89,7 +89,7 @@ function keyBody(tbody, rows) {
     box.focus({ preventScroll: true });
   }
   const stay = tbody.rows.length - gone.length;
-  const focused = !lost && tbody.contains(document.activeElement);   // a row that stays holds the focus
+  const focused = tbody.contains(document.activeElement);   // a row that stays holds the focus (a lost one gave it to the box)
   if (!focused && 2 * stay < rows.length) {
     table.fillBody(tbody, rows);
   } else {
