@@ -6,7 +6,7 @@
 // through require.
 'use strict';
 
-const engine = (function () {
+const engine = (function binding() {
 
 // ===== the listing =====
 
@@ -216,7 +216,10 @@ async function open(factory) {
   return kv;
 }
 
-return { FIELDS, Failure, listings, open };
+// This file's script as text, for a worker that runs an engine of its own.
+const source = () => '(' + binding + ')()';
+
+return { FIELDS, Failure, listings, open, source };
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = engine;

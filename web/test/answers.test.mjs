@@ -125,6 +125,8 @@ describe('answers equal the native console\'s', () => {
     ['the leader at chosen armours, two items', { n: '2' }, leaders],
     ['the leader at chosen armours, five items', { n: '5' }, leaders],
     ['the leader of a filtered view without 鞋子, four items', { n: '4', f: '岚切', x: '鞋子' }, leaders],
+    ['the leader worked out by the page itself where no worker starts', { n: '5' }, leaders, noWorker],
+    ['the leader worked out by the page itself after its worker failed', { n: '4', f: '岚切', x: '鞋子' }, leaders, failingWorker],
     ['one item left out', { n: '2', x: '无尽' }, rows],
     ['two items left out, with a filter word', { n: '3', x: ['鞋子', '羊刀'], f: '岚切' }, rows],
     ['an item left out and a filter word across two names', { n: '5', x: '无尽', f: '夺' }, rows],
@@ -132,8 +134,37 @@ describe('answers equal the native console\'s', () => {
     ['the CSV of the whole five-item ranking', { n: '5' }, csv],
     ['a pinned build against the top of a filtered view', { n: '4', f: '岚切', pin: '无尽破败魔切三项' }, gap],
   ];
-  for (const [name, q, check] of cases) test(name, async t => check(await tab(t, q), q));
+  for (const [name, q, check, first] of cases) test(name, async t => check(await tab(t, q, undefined, first), q));
+
+  test('the leaders are worked out off the page\'s thread, for each change', async t => {
+    const q = { n: '3' };
+    const page = await tab(t, q);
+    await page.waitForSelector('#leaders[aria-busy="false"]');
+    await page.evaluate(() => {
+      window.asked = 0;
+      const own = st.kv.leaders;
+      st.kv.leaders = (...a) => (window.asked++, own(...a));
+    });
+    await page.click('#f-armor', { clickCount: 3 });
+    await page.keyboard.type('37');
+    await page.waitForFunction(() => new URLSearchParams(location.search).get('armor') === '37');
+    await leaders(page, { ...q, armor: '37' });
+    assert.equal(await page.evaluate(() => window.asked), 0);
+  });
 });
+
+// No worker can start (a browser without them, or a policy that forbids them).
+function noWorker() {
+  window.Worker = function () { throw new Error('no workers here'); };
+}
+
+// A worker that answers every pass with a failure.
+function failingWorker() {
+  const real = window.Worker;
+  window.Worker = function () {
+    return new real(URL.createObjectURL(new Blob(['onmessage = e => postMessage({ token: e.data.token, error: "broken" });'])));
+  };
+}
 
 // ===== the engine alone =====
 

@@ -76,8 +76,8 @@ export function chromium() {
   const c = { browser: null };
   before(async () => { c.browser = await launch(); });
   after(async () => { await c.browser?.close(); });
-  c.tab = async (t, query, viewport) => {
-    const page = await open(c.browser, query, viewport);
+  c.tab = async (t, query, viewport, first) => {
+    const page = await open(c.browser, query, viewport, first);
     t.after(async () => {
       assert.deepEqual(page.outside, [], 'requests that leave the machine');
       assert.deepEqual(page.errors, [], 'script errors');
@@ -99,10 +99,12 @@ export function pageURL(query = {}) {
 
 // Open the page in a new tab and wait until its ranking has rows, or it
 // says nothing was found. The tab records every request that would leave
-// the machine (anything but file: and data:) and every script error.
-export async function open(browser, query, viewport = { width: 1280, height: 900 }) {
+// the machine (anything but file: and data:) and every script error; a
+// function `first` runs in the tab before the page's own scripts.
+export async function open(browser, query, viewport = { width: 1280, height: 900 }, first = null) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  if (first) await page.evaluateOnNewDocument(first);
   page.outside = [];
   page.errors = [];
   page.on('request', r => { if (!/^(file|data|blob):/.test(r.url())) page.outside.push(r.url()); });
