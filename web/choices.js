@@ -9,13 +9,6 @@ const choices = (function () {
 
 const OWN = 4;          // items held at most: one more makes a build of five
 
-// Hides the visible builds that hold an item left out; the builds left
-// visible. Called after the filter words, so that they match as the
-// console's do.
-function leaveOut(visible) {
-  return visible && st.out.length ? st.kv.leave(st.out) : visible;
-}
-
 // Each button pressed while its item is chosen; while four are held, the
 // others cannot be. The items left out are also named in a line, which
 // shows where their buttons are folded away, and on paper.
@@ -58,5 +51,5 @@ function wire() {
   });
 }
 
-return { OWN, leaveOut, draw, wire };
+return { OWN, draw, wire };
 })();

@@ -182,6 +182,19 @@ async function open(factory) {
     // Hides every visible build of the pass that holds one of the items, as
     // a filter hides, positions kept; the builds left visible.
     leave: names => call('leave', bits(names)),
+    // One pass as the page shows it: ranked, filtered on each word until
+    // nothing is left (as the console's filters match), then without the
+    // builds that hold an item of out; { total, visible } builds.
+    view(words, out) {
+      const total = kv.rank();
+      let visible = total;
+      for (const w of words) {
+        visible = kv.filter(w);
+        if (visible === 0) break;
+      }
+      if (visible && out.length) visible = kv.leave(out);
+      return { total, visible };
+    },
     // For each item not held, best first: the item, the build of the held
     // items and it as the console ranks builds of that size (a row), and
     // the gain of 均伤 over the held items alone ('' when none is held).

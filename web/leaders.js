@@ -107,12 +107,7 @@ function helped() {
     try {
       const kv = await ready;
       if (kv.settings(data.values).length) throw new Error('settings refused');
-      let visible = kv.rank();
-      for (const w of data.words) {
-        visible = kv.filter(w);
-        if (visible === 0) break;
-      }
-      if (visible && data.out.length) kv.leave(data.out);
+      kv.view(data.words, data.out);
       postMessage({ token: data.token, runs: kv.leaders(0, data.to) });
     } catch (e) {
       postMessage({ token: data.token, error: String(e) });

@@ -13,13 +13,7 @@ const page = (function () {
 function pass() {
   const kv = st.kv;
   form.apply();
-  const total = kv.rank();
-  let visible = total;
-  for (const w of st.words) {
-    visible = kv.filter(w);
-    if (visible === 0) break;
-  }
-  visible = choices.leaveOut(visible);
+  const { total, visible } = kv.view(st.words, st.out);
   st.starts = [0];
   st.view = { total, visible, rows: [], head: [] };
   table.draw();
