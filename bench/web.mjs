@@ -7,10 +7,11 @@
 //   - first rows of a five-item ranking, from navigation, and the layout
 //     shift of the whole start (until the chart is drawn);
 //   - for each kind of input, made with real input events (keys typed,
-//     buttons clicked): the interaction's duration from Event Timing, from
-//     the input to the next frame painted, which shows the new rows (the
-//     page draws them before that frame); Event Timing reports nothing
-//     under 16 ms, counted here as 16 and shown as "< 16";
+//     buttons clicked, each first scrolled into view): the interaction's
+//     duration from Event Timing, from the input to the next frame painted,
+//     which shows the new rows (the page draws them before that frame);
+//     Event Timing reports nothing under 16 ms, counted here as 16 and
+//     shown as "< 16";
 //   - the main thread's CPU time for that input, from its first event's
 //     task to the end of the frame after its last, from a trace of the
 //     page's top-level tasks (their thread time, which other work on the
@@ -101,16 +102,24 @@ function scrollAll() {
 // ===== the inputs =====
 
 // Each kind of input, made as a player makes it, on a page that the ones
-// before left: a five-item ranking, until the build size changes.
+// before left: a five-item ranking, until the build size changes. A control
+// is first brought into view, as a player scrolls to it before pressing it:
+// left to the click, the scroll came in the click's own frame, and with it
+// the layout and paint of whatever it brought into view (the next item's
+// table, under 下一页).
+const press = sel => async p => {
+  await p.$eval(sel, e => e.scrollIntoView({ block: 'nearest' }));
+  return () => p.click(sel);
+};
 const inputs = [
   ['a key typed in 敌方护甲', async p => {
     await p.focus('#f-armor');
     await p.keyboard.press('End');
     return () => p.keyboard.press('1');
   }],
-  ['下一页', async p => () => p.click('#next')],
-  ['全部显示 opened', async p => () => p.click('#all')],
-  ['全部显示 closed', async p => () => p.click('#all')],
+  ['下一页', press('#next')],
+  ['全部显示 opened', press('#all')],
+  ['全部显示 closed', press('#all')],
   ['the build size (组合数 5 to 4)', async p => {
     await p.click('#f-n', { clickCount: 3 });
     return () => p.keyboard.press('4');
@@ -120,8 +129,8 @@ const inputs = [
     await p.keyboard.type('无尽');
     return () => p.keyboard.press('Enter');
   }],
-  ['an item button (饮血)', async p => () => p.click('#items button[data-word="饮血"]')],
-  ['a pin (the first row\'s ☆)', async p => () => p.click('#ranking tbody tr:first-child button.pin')],
+  ['an item button (饮血)', press('#items button[data-word="饮血"]')],
+  ['a pin (the first row\'s ☆)', press('#ranking tbody tr:first-child button.pin')],
 ];
 
 // One input: its interaction's duration (16 when Event Timing reported
