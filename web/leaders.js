@@ -18,20 +18,17 @@ const TO = 300;         // the last armour covered
 const SLICE = 10;
 
 // Works the runs out again for the current view, then draws them: after
-// the next frame is painted (at once in a hidden page, which paints none),
-// behind the chart, which asked first; in the helper's engine when there is
-// one, else here, a slice a task.
+// the next frame is painted, behind the chart, which asked first; in the
+// helper's engine when there is one, else here, a slice a task.
 function refresh() {
   const lead = st.lead, token = ++lead.token;
   $('leaders').setAttribute('aria-busy', 'true');
-  const go = () => {
+  curves.afterPaint(() => {
     if (token !== lead.token) return;
     const w = helper();
     if (w) w.postMessage({ token, values: st.kv.values(), words: st.words, out: st.out, to: TO });
     else here(token);
-  };
-  if (document.hidden) setTimeout(go, 0);
-  else requestAnimationFrame(() => setTimeout(go, 0));
+  });
 }
 
 // Works the runs out on the page's own thread, a slice of armours a task.
