@@ -7,9 +7,10 @@
 //   - first rows of a five-item ranking, from navigation, and the layout
 //     shift of the whole start (until the chart is drawn);
 //   - for each kind of input, made with real input events (keys typed,
-//     buttons clicked, each first scrolled into view): the interaction's
-//     duration from Event Timing, from the input to the next frame painted,
-//     which shows the new rows (the page draws them before that frame);
+//     buttons clicked, each first scrolled into view and pointed at): the
+//     interaction's duration from Event Timing, from the input to the next
+//     frame painted, which shows the new rows (the page draws them before
+//     that frame);
 //     Event Timing reports nothing under 16 ms, counted here as 16 and
 //     shown as "< 16";
 //   - the main thread's CPU time for that input, from its first event's
@@ -106,9 +107,14 @@ function scrollAll() {
 // is first brought into view, as a player scrolls to it before pressing it:
 // left to the click, the scroll came in the click's own frame, and with it
 // the layout and paint of whatever it brought into view (the next item's
-// table, under 下一页).
+// table, under 下一页). The pointer then rests on it, as a mouse comes to a
+// button before it is pressed: a click alone moved the pointer there in the
+// press's own frame, and with it the hover that a pointer passing over the
+// rows sets off (at 4×, the press waited 10 to 15 ms for it, 3 to 4 ms
+// with the pointer there first).
 const press = sel => async p => {
   await p.$eval(sel, e => e.scrollIntoView({ block: 'nearest' }));
+  await p.hover(sel);
   return () => p.click(sel);
 };
 const inputs = [
