@@ -10,9 +10,8 @@
 //     buttons clicked, each first scrolled into view and pointed at): the
 //     interaction's duration from Event Timing, from the input to the next
 //     frame painted, which shows the new rows (the page draws them before
-//     that frame);
-//     Event Timing reports nothing under 16 ms, counted here as 16 and
-//     shown as "< 16";
+//     that frame); Event Timing reports nothing under 16 ms, counted here
+//     as 16 and shown as "< 16";
 //   - the main thread's CPU time for that input, from its first event's
 //     task to the end of the frame after its last, from a trace of the
 //     page's top-level tasks (their thread time, which other work on the
