@@ -35,10 +35,10 @@ const st = {
   // (a newer ranking drops an older one), and what was drawn last.
   chart: { curves: [], xs: [], colors: new Map(), width: 0, token: 0, key: '' },
 
-  // The whole list, scrolled: a row's height, the rows that fit the box,
-  // which listing the chunks being fetched belong to, and the build whose
-  // focused pin scrolled out of view.
-  list: { rowH: 32, fit: 0, token: 0, held: '' },
+  // The whole list, scrolled: a row's height, the box's height inside its
+  // border, the rows that fit it, which listing the chunks being fetched
+  // belong to, and the build whose focused pin scrolled out of view.
+  list: { rowH: 32, inner: 0, fit: 0, token: 0, held: '' },
 
   // The leader at every armour: its runs ({ from, to, names }) as the
   // engine gives them, the armours where another build takes the lead

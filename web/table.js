@@ -121,10 +121,14 @@ function draw() {
   if (st.all) {
     whole.layout();
     fillHead(t, head);
-    // The rest of the list is fetched once its first screen is painted.
+    // The box scrolls, and the rest of the list is fetched, once its first
+    // screen is painted.
     const token = st.list.token;
     t.setAttribute('aria-busy', 'true');
-    curves.afterPaint(() => whole.more(token));
+    curves.afterPaint(() => {
+      whole.reach(token);
+      whole.more(token);
+    });
   } else {
     fillHead(t, head);
     box.classList.remove('all');

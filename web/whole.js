@@ -38,20 +38,32 @@ function more(token) {
 // slowed CPU: 17 ms of forced layout gone). The box keeps the height of a
 // page of rows, at most 85% of the window: opened on a wide screen, it
 // moves nothing below it, so that the page below is not painted again (23
-// ms at 4×) and 全部显示 stays under the pointer.
+// ms at 4×) and 全部显示 stays under the pointer. A list already open
+// gets its new length at once; one being opened, after its first frame
+// (reach).
 function layout() {
   const box = $('box'), t = $('ranking'), tbody = t.tBodies[0], l = st.list;
   l.rowH = tbody.rows.length ? tbody.rows[0].getBoundingClientRect().height : l.rowH;
   const headH = t.tHead.getBoundingClientRect().height;
   const edge = box.offsetHeight - box.clientHeight;   // its border, and a sideways scroll bar
   const top = box.scrollTop;
-  const inner = Math.min(headH + Math.min(st.kv.page, st.view.visible) * l.rowH, Math.round(innerHeight * 0.85) - edge);
-  l.fit = Math.max(1, Math.floor((inner - headH) / l.rowH));
-  box.classList.add('all');
-  box.style.height = inner + edge + 'px';
-  $('sizer').style.height = Math.max(0, st.view.visible - l.fit) * l.rowH + inner + 'px';
-  $('pane').style.height = inner + 'px';
+  l.inner = Math.min(headH + Math.min(st.kv.page, st.view.visible) * l.rowH, Math.round(innerHeight * 0.85) - edge);
+  l.fit = Math.max(1, Math.floor((l.inner - headH) / l.rowH));
+  box.style.height = l.inner + edge + 'px';
+  $('pane').style.height = l.inner + 'px';
+  if (box.classList.contains('all')) reach(st.list.token);
   paint(top);
+}
+
+// Gives the box the whole list's length to scroll through, unless the list
+// was redrawn since. Opening the list, this waits for the frame that shows
+// its first rows: the box, turned into a scroller, is rastered anew over
+// its whole area, which took that frame 15 to 20 ms at 4× slowed CPU.
+function reach(token) {
+  const l = st.list;
+  if (token !== l.token) return;
+  $('box').classList.add('all');
+  $('sizer').style.height = Math.max(0, st.view.visible - l.fit) * l.rowH + l.inner + 'px';
 }
 
 // Redraws the rows that the box's scroll position brings into view, one
@@ -125,5 +137,5 @@ function wire() {
   window.addEventListener('resize', () => { if (st.all) layout(); });
 }
 
-return { FIRST, more, layout, paint, firstInView, wire };
+return { FIRST, more, layout, reach, paint, firstInView, wire };
 })();

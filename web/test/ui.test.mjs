@@ -199,6 +199,19 @@ test('show-all reaches the last build, as the console lists it', async t => {
   assert.deepEqual(shown, all.slice(all.length - shown.length));
 });
 
+test('show-all opened and closed before a frame leaves the page of rows as it was, unscrolled', async t => {
+  const p = await tab(t, { n: '3' });
+  const before = await pageRows(p);
+  // The box is made to scroll only after the list's first frame: a list
+  // closed before then must not be given the whole list's length.
+  await p.$eval('#all', b => { b.click(); b.click(); });
+  await p.evaluate(() => new Promise(r => requestAnimationFrame(() => setTimeout(() => requestAnimationFrame(r), 0))));
+  await settled(p);
+  assert.equal(await p.$eval('#all', e => e.getAttribute('aria-pressed')), 'false');
+  assert.deepEqual(await p.$eval('#box', b => [b.className, b.scrollHeight - b.clientHeight]), ['scroll', 0]);
+  assert.deepEqual(await pageRows(p), before);
+});
+
 test('in the whole list a focused pin stays with its build as the rows scroll', async t => {
   const p = await tab(t, { n: '5' });
   await p.click('#all');
