@@ -51,14 +51,14 @@ function layout() {
   l.fit = Math.max(1, Math.floor((l.inner - headH) / l.rowH));
   box.style.height = l.inner + edge + 'px';
   $('pane').style.height = l.inner + 'px';
-  if (box.classList.contains('all')) reach(st.list.token);
+  if (box.classList.contains('all')) reach(l.token);
   paint(top);
 }
 
 // Gives the box the whole list's length to scroll through, unless the list
 // was redrawn since. Opening the list, this waits for the frame that shows
 // its first rows: the box, turned into a scroller, is rastered anew over
-// its whole area, which took that frame 15 to 20 ms at 4× slowed CPU.
+// its whole area, which took that frame 15 to 25 ms at 4× slowed CPU.
 function reach(token) {
   const l = st.list;
   if (token !== l.token) return;
