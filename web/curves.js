@@ -123,8 +123,8 @@ function wire() {
     });
   }).observe(box);
 
-  for (const id of ['ranking', 'pinned']) {
-    const tb = $(id).tBodies[0];
+  // The ranking's two tables (either may be the one in front) and the pinned builds'.
+  for (const tb of document.querySelectorAll('#pane tbody, #pinned tbody')) {
     tb.addEventListener('pointerover', e => {
       const tr = e.target.closest('tr');
       if (tr && !point(tr.dataset.name, nowIndex())) mark(tr.dataset.name);

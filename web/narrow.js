@@ -16,7 +16,10 @@ const SHORT = { ad: '攻击力', aps: '攻速', gain: '攻速收益', armor: '�
 // node, where the page's build writes the start-up line, from its module).
 const FIELDS = (typeof engine === 'object' ? engine : require('./engine.js')).FIELDS;
 const GAP = '　';      // between two settings in the line
-const TABLES = ['ranking', 'pinned', 'upgrades'];  // the tables that may scroll sideways
+// The tables that may scroll sideways: the ranking's two (the one in front
+// and the one behind, given its names' width too, for when it comes to the
+// front), the pinned builds' and the next item's.
+const TABLES = '#pane table, #pinned, #upgrades';
 
 // Each setting of the line, as its short name and value ({ field: text }).
 function parts(v) {
@@ -47,8 +50,7 @@ function say(bad) {
 // that fits its box is left alone, since a new width on it restyles every
 // cell for nothing.
 function measure() {
-  const seen = TABLES.map(id => {
-    const t = $(id);
+  const seen = [...document.querySelectorAll(TABLES)].map(t => {
     const th = t.tHead.rows[0]?.cells[0], box = t.closest('.scroll');
     const wide = box.scrollWidth > box.clientWidth;
     return { t, box, wide, lead: th && wide ? th.getBoundingClientRect().width + 'px' : '' };
@@ -69,7 +71,7 @@ function wire() {
     b.addEventListener('click', () => b.setAttribute('aria-expanded', String(b.getAttribute('aria-expanded') !== 'true')));
   }
   const ro = new ResizeObserver(measure);
-  for (const id of ['box', ...TABLES]) ro.observe($(id));
+  for (const e of document.querySelectorAll('#box, ' + TABLES)) ro.observe(e);
 }
 
 if (typeof document === 'object') wire();

@@ -2,10 +2,13 @@
 // The ranking table: its rows, drawn from the engine's rows in place of
 // the ones before, a page at a time with 上一页 and 下一页, or the whole
 // ranking (whole.js), and the line that says how many builds there are.
-// The pinned builds' table is drawn with the same rows.
+// Behind it, out of sight, a second table holds the next page, drawn
+// ahead. The pinned builds' table is drawn with the same rows.
 'use strict';
 
 const table = (function () {
+
+// ===== rows and headings =====
 
 // Fills one table row from an engine row, in place: a header cell with
 // the pin control and the name, then eleven data cells (a cell after them,
@@ -106,14 +109,86 @@ function fillBody(tbody, rows) {
   }
 }
 
+// ===== the next page, drawn ahead =====
+
+// The table behind the one shown. Each of the two knows which page it
+// holds: the pass (kvView, the st.view it was drawn for) and the page's
+// first slot (kvStart); one that held the whole list holds no page.
+function behind() {
+  return $('pane').querySelector('.ahead table');
+}
+
+// The table to show the page that starts at `start`: the one behind,
+// brought to the front, if it holds that page; else the one in front,
+// unless it holds the focus, which would be lost with it.
+function front(start) {
+  const t = $('ranking'), b = behind();
+  if (b.kvView !== st.view || b.kvStart !== start || t.contains(document.activeElement)) return t;
+  t.removeAttribute('id');
+  t.removeAttribute('aria-busy');
+  b.id = 'ranking';
+  hide(t, true);
+  hide(b, false);
+  return b;
+}
+
+// Puts a table's sheet behind, hidden from assistive technology and its
+// pins from the keyboard, or in front.
+function hide(t, on) {
+  const sheet = t.parentNode;
+  sheet.classList.toggle('ahead', on);
+  if (on) sheet.setAttribute('aria-hidden', 'true');
+  else sheet.removeAttribute('aria-hidden');
+  for (const pin of t.querySelectorAll('button.pin')) {
+    if (on) pin.tabIndex = -1;
+    else pin.removeAttribute('tabindex');
+  }
+}
+
+// Draws the page after the one shown into the table behind, so that 下一页
+// finds it laid out and painted. What changes before it is shown (a pin,
+// the chart's colours) is put right then by the rows' in-place fill.
+function prepare() {
+  const view = st.view, last = view.rows[view.rows.length - 1];
+  if (st.all || st.recovering || !last || $('next').disabled) return;
+  const b = behind();
+  if (b.kvView === view && b.kvStart === last.slot) return;
+  const { head, rows } = st.kv.show(last.slot, st.kv.page);
+  fillHead(b, head);
+  fillBody(b.tBodies[0], rows);
+  hide(b, true);
+  b.kvView = view;
+  b.kvStart = last.slot;
+}
+
+// Prepares the next page when the page is idle after the frame that shows
+// this one and the chart's frame after it, so that it delays neither.
+let due = false;
+function soon() {
+  if (due) return;
+  due = true;
+  const idle = window.requestIdleCallback || setTimeout;
+  curves.afterPaint(() => curves.afterPaint(() => idle(() => {
+    due = false;
+    prepare();
+  })));
+}
+
+// ===== the ranking drawn =====
+
 // The current page, or the whole ranking, of the current pass. The whole
 // list is sized and drawn in one place (whole.layout), which reads the
 // page's sizes before anything here changes it; its box goes back to the
-// top first, which costs no layout.
+// top first, which costs no layout. A page already drawn behind is brought
+// to the front, and the next one drawn behind when the page is idle.
 function draw() {
-  const box = $('box'), t = $('ranking'), view = st.view;
+  const box = $('box'), view = st.view;
   if (st.all) box.scrollTop = 0;
-  const { head, rows } = st.kv.show(st.all ? 0 : st.starts[st.starts.length - 1], st.all ? whole.FIRST : st.kv.page);
+  const start = st.all ? 0 : st.starts[st.starts.length - 1];
+  const { head, rows } = st.kv.show(start, st.all ? whole.FIRST : st.kv.page);
+  const t = st.all ? $('ranking') : front(start);
+  t.kvView = st.all ? null : view;
+  t.kvStart = start;
   view.rows = rows;
   view.head = head;
   st.list.token++;
@@ -136,6 +211,7 @@ function draw() {
     t.tBodies[0].style.transform = '';
     t.removeAttribute('aria-busy');
     fillBody(t.tBodies[0], rows);
+    soon();
   }
   $('all').setAttribute('aria-pressed', String(st.all));
   const first = st.all ? 1 : 1 + st.kv.page * (st.starts.length - 1);

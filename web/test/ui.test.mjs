@@ -187,6 +187,59 @@ function alone(p, name) {
   }, name);
 }
 
+// The table behind the ranking holds the page after the one shown, once
+// the page is idle: its first row comes one position after the shown last.
+const ahead = p => p.waitForFunction(() => {
+  const no = tr => Number(tr?.cells[11].textContent.replace(/\D/g, ''));
+  return no(document.querySelector('#pane .ahead tbody tr')) === no(document.querySelector('#ranking tbody tr:last-child')) + 1;
+});
+// Each of the ranking's two sheets: behind or not, hidden from assistive
+// technology or not, and the Tab order of its buttons.
+const sheets = p => p.$$eval('#pane .sheet', l => l.map(s => [s.classList.contains('ahead'), s.getAttribute('aria-hidden'),
+  [...new Set([...s.querySelectorAll('button')].map(b => b.tabIndex))]]).sort());
+
+test('下一页 shows the next page drawn ahead, in its own pass, and leaves the focus in the ranking; nothing reaches the table behind', async t => {
+  const start = { ad: '100', aps: '0.8', gain: '0.625', n: '2' };
+  const p = await tab(t, { n: '2' });
+  await ahead(p);
+  const behindOnly = [[false, null, [0]], [true, 'true', [-1]]];
+  assert.deepEqual(await sheets(p), behindOnly, 'the table behind is hidden from readers and from the keyboard');
+  await p.emulateMediaType('print');
+  assert.equal(await p.$$eval('#pane tbody tr', l => l.filter(e => e.getClientRects().length).length), 20, 'nor is it printed');
+  await p.emulateMediaType(null);
+
+  // A new pass, and 下一页 in the frame after it, before the table behind
+  // could be drawn for that pass: the new pass's second page.
+  const later = consoleListings({ ...start, armor: '150' }).at(-1).rows;
+  await p.evaluate(() => new Promise(done => {
+    const f = document.getElementById('f-armor');
+    f.value = '150';
+    f.dispatchEvent(new Event('input', { bubbles: true }));
+    requestAnimationFrame(() => requestAnimationFrame(() => { document.getElementById('next').click(); done(); }));
+  }));
+  assert.deepEqual(await pageRows(p), later.slice(20, 40), 'not the page drawn ahead for the pass before');
+
+  // Drawn ahead and brought to the front: its rows, its pins reachable,
+  // and its rows highlighted under the pointer.
+  await ahead(p);
+  await p.evaluate(() => { window.behind = document.querySelector('#pane .ahead table'); });
+  await p.click('#next');
+  assert.deepEqual(await pageRows(p), later.slice(40, 60));
+  assert.ok(await p.evaluate(() => document.getElementById('ranking') === window.behind), 'the table behind came to the front');
+  assert.deepEqual(await sheets(p), behindOnly, 'the table that went behind is out of reach');
+  await p.hover('#ranking tbody tr:nth-child(2) td:nth-child(5)');
+  assert.deepEqual(await p.$$eval('#ranking tr.hot', r => r.map(e => e.dataset.name)), [later[41][0]]);
+
+  // A press that leaves the focus on a pin in the ranking (as a click does
+  // in browsers that focus no button): the page is drawn where the focus is.
+  await ahead(p);
+  await p.focus('#ranking tbody tr:nth-child(3) button.pin');
+  await p.evaluate(() => document.getElementById('next').click());
+  assert.deepEqual(await pageRows(p), later.slice(60, 80));
+  assert.equal(await p.evaluate(() => document.activeElement.closest('table')?.id), 'ranking', 'the focus stays in the ranking');
+  assert.equal(await p.evaluate(() => document.activeElement.closest('tr').dataset.name), later[62][0]);
+});
+
 test('show-all reaches the last build, as the console lists it', async t => {
   const p = await tab(t, { n: '5' });
   await p.click('#all');
