@@ -2,8 +2,9 @@
 // The ranking table: its rows, drawn from the engine's rows in place of
 // the ones before, a page at a time with 上一页 and 下一页, or the whole
 // ranking (whole.js), and the line that says how many builds there are.
-// Behind it, out of sight, a second table holds the next page, drawn
-// ahead. The pinned builds' table is drawn with the same rows.
+// Behind it, out of sight, two more tables hold the next page, drawn
+// ahead, and the pass's first page. The pinned builds' table is drawn with
+// the same rows.
 'use strict';
 
 const table = (function () {
@@ -109,21 +110,24 @@ function fillBody(tbody, rows) {
   }
 }
 
-// ===== the next page, drawn ahead =====
+// ===== pages drawn ahead =====
 
-// The table behind the one shown. Each of the two knows which page it
-// holds: the pass (kvView, the st.view it was drawn for) and the page's
-// first slot (kvStart); one that held the whole list holds no page.
+// The tables behind the one shown: one holds the next page, drawn ahead,
+// and one the first page of the pass, kept from when it was shown, for
+// 上一页 back to it and for the whole list, which starts with it. Each
+// table knows which page it holds: the pass (kvView, the st.view it was
+// drawn for) and the page's first slot (kvStart); one that held the whole
+// list holds no page.
 function behind() {
-  return $('pane').querySelector('.ahead table');
+  return [...$('pane').querySelectorAll('.ahead table')];
 }
 
-// The table to show the page that starts at `start`: the one behind,
+// The table to show the page that starts at `start` in: one behind,
 // brought to the front, if it holds that page; else the one in front,
 // unless it holds the focus, which would be lost with it.
 function front(start) {
-  const t = $('ranking'), b = behind();
-  if (b.kvView !== st.view || b.kvStart !== start || t.contains(document.activeElement)) return t;
+  const t = $('ranking'), b = behind().find(b => b.kvView === st.view && b.kvStart === start);
+  if (!b || t.contains(document.activeElement)) return t;
   t.removeAttribute('id');
   t.removeAttribute('aria-busy');
   b.id = 'ranking';
@@ -145,14 +149,16 @@ function hide(t, on) {
   }
 }
 
-// Draws the page after the one shown into the table behind, so that 下一页
-// finds it laid out and painted. What changes before it is shown (a pin,
-// the chart's colours) is put right then by the rows' in-place fill.
+// Draws the page after the one shown into a table behind, not the one
+// that keeps the first page, so that 下一页 finds it laid out and painted.
+// What changes before it is shown (a pin, the chart's colours) is put right
+// then by the rows' in-place fill.
 function prepare() {
   const view = st.view, last = view.rows[view.rows.length - 1];
   if (st.all || st.recovering || !last || $('next').disabled) return;
-  const b = behind();
-  if (b.kvView === view && b.kvStart === last.slot) return;
+  const tables = behind(), holds = (b, start) => b.kvView === view && b.kvStart === start;
+  if (tables.some(b => holds(b, last.slot))) return;
+  const b = tables.find(b => !holds(b, 0)) ?? tables[0];
   const { head, rows } = st.kv.show(last.slot, st.kv.page);
   fillHead(b, head);
   fillBody(b.tBodies[0], rows);
@@ -179,14 +185,15 @@ function soon() {
 // The current page, or the whole ranking, of the current pass. The whole
 // list is sized and drawn in one place (whole.layout), which reads the
 // page's sizes before anything here changes it; its box goes back to the
-// top first, which costs no layout. A page already drawn behind is brought
-// to the front, and the next one drawn behind when the page is idle.
+// top first, which costs no layout. A page already drawn behind (or the
+// first page, for the whole list) is brought to the front, and the next
+// one drawn behind when the page is idle.
 function draw() {
   const box = $('box'), view = st.view;
   if (st.all) box.scrollTop = 0;
   const start = st.all ? 0 : st.starts[st.starts.length - 1];
   const { head, rows } = st.kv.show(start, st.all ? whole.FIRST : st.kv.page);
-  const t = st.all ? $('ranking') : front(start);
+  const t = front(start);
   t.kvView = st.all ? null : view;
   t.kvStart = start;
   view.rows = rows;

@@ -187,23 +187,29 @@ function alone(p, name) {
   }, name);
 }
 
-// The table behind the ranking holds the page after the one shown, once
-// the page is idle: its first row comes one position after the shown last.
+// A table behind the ranking holds the page after the one shown, once the
+// page is idle: its first row comes one position after the shown last.
 const ahead = p => p.waitForFunction(() => {
   const no = tr => Number(tr?.cells[11].textContent.replace(/\D/g, ''));
-  return no(document.querySelector('#pane .ahead tbody tr')) === no(document.querySelector('#ranking tbody tr:last-child')) + 1;
+  const next = no(document.querySelector('#ranking tbody tr:last-child')) + 1;
+  return [...document.querySelectorAll('#pane .ahead tbody tr:first-child')].some(tr => no(tr) === next);
 });
-// Each of the ranking's two sheets: behind or not, hidden from assistive
-// technology or not, and the Tab order of its buttons.
-const sheets = p => p.$$eval('#pane .sheet', l => l.map(s => [s.classList.contains('ahead'), s.getAttribute('aria-hidden'),
-  [...new Set([...s.querySelectorAll('button')].map(b => b.tabIndex))]]).sort());
+// Whether the ranking's tables behind are out of reach: the one sheet in
+// front, and those behind, as hidden from assistive technology or not, and
+// the Tab order of their buttons.
+const reach = p => p.$$eval('#pane .sheet', l => {
+  const hidden = ss => [...new Set(ss.map(s => s.getAttribute('aria-hidden')))];
+  const tabs = ss => [...new Set(ss.flatMap(s => [...s.querySelectorAll('button')].map(b => b.tabIndex)))];
+  const f = l.filter(s => !s.classList.contains('ahead')), b = l.filter(s => s.classList.contains('ahead'));
+  return { front: [f.length, hidden(f), tabs(f)], behind: [hidden(b), tabs(b)] };
+});
+const outOfReach = { front: [1, [null], [0]], behind: [['true'], [-1]] };
 
 test('下一页 shows the next page drawn ahead, in its own pass, and leaves the focus in the ranking; nothing reaches the table behind', async t => {
   const start = { ad: '100', aps: '0.8', gain: '0.625', n: '2' };
   const p = await tab(t, { n: '2' });
   await ahead(p);
-  const behindOnly = [[false, null, [0]], [true, 'true', [-1]]];
-  assert.deepEqual(await sheets(p), behindOnly, 'the table behind is hidden from readers and from the keyboard');
+  assert.deepEqual(await reach(p), outOfReach, 'the table behind is hidden from readers and from the keyboard');
   await p.emulateMediaType('print');
   assert.equal(await p.$$eval('#pane tbody tr', l => l.filter(e => e.getClientRects().length).length), 20, 'nor is it printed');
   await p.emulateMediaType(null);
@@ -226,7 +232,7 @@ test('下一页 shows the next page drawn ahead, in its own pass, and leaves the
   await p.click('#next');
   assert.deepEqual(await pageRows(p), later.slice(40, 60));
   assert.ok(await p.evaluate(() => document.getElementById('ranking') === window.behind), 'the table behind came to the front');
-  assert.deepEqual(await sheets(p), behindOnly, 'the table that went behind is out of reach');
+  assert.deepEqual(await reach(p), outOfReach, 'the table that went behind is out of reach');
   await p.hover('#ranking tbody tr:nth-child(2) td:nth-child(5)');
   assert.deepEqual(await p.$$eval('#ranking tr.hot', r => r.map(e => e.dataset.name)), [later[41][0]]);
 
@@ -238,6 +244,28 @@ test('下一页 shows the next page drawn ahead, in its own pass, and leaves the
   assert.deepEqual(await pageRows(p), later.slice(60, 80));
   assert.equal(await p.evaluate(() => document.activeElement.closest('table')?.id), 'ranking', 'the focus stays in the ranking');
   assert.equal(await p.evaluate(() => document.activeElement.closest('tr').dataset.name), later[62][0]);
+
+  // The first page, shown and then left by 下一页, is kept behind: 上一页
+  // and 全部显示 bring it back to the front.
+  await p.click('#all');
+  await p.waitForSelector('#ranking[aria-busy="false"]');
+  await p.click('#all');
+  await ahead(p);
+  await p.evaluate(() => { window.first = document.getElementById('ranking'); });
+  await p.click('#next');
+  await ahead(p);
+  const first = () => p.evaluate(() => document.getElementById('ranking') === window.first);
+  await p.click('#prev');
+  assert.deepEqual(await pageRows(p), later.slice(0, 20));
+  assert.ok(await first(), '上一页 to the first page shows it from behind');
+  await p.click('#next');
+  assert.deepEqual(await pageRows(p), later.slice(20, 40));
+  await ahead(p);
+  await p.click('#all');
+  assert.ok(await first(), 'the whole list starts on the first page kept behind');
+  const listed = await pageRows(p);
+  assert.deepEqual(listed, later.slice(0, listed.length));
+  assert.deepEqual(await reach(p), outOfReach);
 });
 
 test('show-all reaches the last build, as the console lists it', async t => {
