@@ -123,7 +123,7 @@ function wire() {
     });
   }).observe(box);
 
-  // The ranking's two tables (either may be the one in front) and the pinned builds'.
+  // The ranking's tables (any may be the one in front) and the pinned builds'.
   for (const tb of document.querySelectorAll('#pane tbody, #pinned tbody')) {
     tb.addEventListener('pointerover', e => {
       const tr = e.target.closest('tr');

@@ -16,8 +16,8 @@ const SHORT = { ad: '攻击力', aps: '攻速', gain: '攻速收益', armor: '�
 // node, where the page's build writes the start-up line, from its module).
 const FIELDS = (typeof engine === 'object' ? engine : require('./engine.js')).FIELDS;
 const GAP = '　';      // between two settings in the line
-// The tables that may scroll sideways: the ranking's two (the one in front
-// and the one behind, given its names' width too, for when it comes to the
+// The tables that may scroll sideways: the ranking's (the one in front and
+// those behind, given their names' width too, for when they come to the
 // front), the pinned builds' and the next item's.
 const TABLES = '#pane table, #pinned, #upgrades';
 
