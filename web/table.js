@@ -137,12 +137,15 @@ function front(start) {
 }
 
 // Puts a table's sheet behind, hidden from assistive technology and its
-// pins from the keyboard, or in front.
+// pins from the keyboard, or in front. A sheet behind is also made inert,
+// which keeps its text from the browser's find in page, but only once the
+// next page is drawn (prepare): made inert, a sheet is styled anew in full.
 function hide(t, on) {
   const sheet = t.parentNode;
   sheet.classList.toggle('ahead', on);
   if (on) sheet.setAttribute('aria-hidden', 'true');
   else sheet.removeAttribute('aria-hidden');
+  if (!on) sheet.inert = false;
   for (const pin of t.querySelectorAll('button.pin')) {
     if (on) pin.tabIndex = -1;
     else pin.removeAttribute('tabindex');
@@ -157,6 +160,7 @@ function prepare() {
   const view = st.view, last = view.rows[view.rows.length - 1];
   if (st.all || st.recovering || !last || $('next').disabled) return;
   const tables = behind(), holds = (b, start) => b.kvView === view && b.kvStart === start;
+  for (const b of tables) b.parentNode.inert = true;
   if (tables.some(b => holds(b, last.slot))) return;
   const b = tables.find(b => !holds(b, 0)) ?? tables[0];
   const { head, rows } = st.kv.show(last.slot, st.kv.page);

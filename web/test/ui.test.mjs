@@ -210,6 +210,11 @@ test('下一页 shows the next page drawn ahead, in its own pass, and leaves the
   const p = await tab(t, { n: '2' });
   await ahead(p);
   assert.deepEqual(await reach(p), outOfReach, 'the table behind is hidden from readers and from the keyboard');
+  assert.equal(await p.evaluate(() => {
+    const no = document.querySelector('#pane .ahead tbody tr:last-child td:last-child').textContent;
+    getSelection().removeAllRanges();
+    return window.find(no);
+  }), false, 'nor is its text found in the page');
   await p.emulateMediaType('print');
   assert.equal(await p.$$eval('#pane tbody tr', l => l.filter(e => e.getClientRects().length).length), 20, 'nor is it printed');
   await p.emulateMediaType(null);
