@@ -25,6 +25,8 @@
 //                            pass's size that tie for the top there, the
 //                            console's first at each of A..B first, the rest
 //                            in the search's order; "" when nothing is visible
+//                            or the armours are out of range (0..INT32_MAX-1,
+//                            at most 100001 of them)
 //   const char* kv_gap(p, n)   the build of that name in the pass against the
 //                            first visible build: "+d.dd\t+p.pp%" (the
 //                            percentage empty where the top's 均伤 is 0);
@@ -280,7 +282,8 @@ public:
 }  // namespace
 
 KV_EXPORT const char* kv_leaders(int from, int to) {
-    if (from < 0 || from > to || to - from > 100000) return give("");
+    // The armours are walked one past the last: the last int is no armour.
+    if (from < 0 || from > to || to - from > 100000 || to == INT32_MAX) return give("");
     const pool& p = searched();
 
     // The visible builds: the pass's slots hold the pool's builds in the
