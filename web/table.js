@@ -136,16 +136,22 @@ function front(start) {
   return b;
 }
 
+// Runs f when the page is idle after the next frame is painted.
+function idle(f) {
+  curves.afterPaint(() => (window.requestIdleCallback || setTimeout)(f));
+}
+
 // Puts a table's sheet behind, hidden from assistive technology and its
 // pins from the keyboard, or in front. A sheet behind is also made inert,
 // which keeps its text from the browser's find in page, but only once the
-// next page is drawn (prepare): made inert, a sheet is styled anew in full.
+// page is idle: made inert, a sheet is styled anew in full.
 function hide(t, on) {
   const sheet = t.parentNode;
   sheet.classList.toggle('ahead', on);
   if (on) sheet.setAttribute('aria-hidden', 'true');
   else sheet.removeAttribute('aria-hidden');
   if (!on) sheet.inert = false;
+  else if (!sheet.inert) idle(() => { if (sheet.classList.contains('ahead')) sheet.inert = true; });
   for (const pin of t.querySelectorAll('button.pin')) {
     if (on) pin.tabIndex = -1;
     else pin.removeAttribute('tabindex');
@@ -160,7 +166,6 @@ function prepare() {
   const view = st.view, last = view.rows[view.rows.length - 1];
   if (st.all || st.recovering || !last || $('next').disabled) return;
   const tables = behind(), holds = (b, start) => b.kvView === view && b.kvStart === start;
-  for (const b of tables) b.parentNode.inert = true;
   if (tables.some(b => holds(b, last.slot))) return;
   const b = tables.find(b => !holds(b, 0)) ?? tables[0];
   const { head, rows } = st.kv.show(last.slot, st.kv.page);
@@ -177,11 +182,10 @@ let due = false;
 function soon() {
   if (due) return;
   due = true;
-  const idle = window.requestIdleCallback || setTimeout;
-  curves.afterPaint(() => curves.afterPaint(() => idle(() => {
+  curves.afterPaint(() => idle(() => {
     due = false;
     prepare();
-  })));
+  }));
 }
 
 // ===== the ranking drawn =====

@@ -271,6 +271,9 @@ test('下一页 shows the next page drawn ahead, in its own pass, and leaves the
   const listed = await pageRows(p);
   assert.deepEqual(listed, later.slice(0, listed.length));
   assert.deepEqual(await reach(p), outOfReach);
+  // The page that went behind for the list: its text is not found in the
+  // page once it is idle.
+  await p.waitForFunction(no => { getSelection().removeAllRanges(); return !window.find(no); }, { timeout: 5000 }, 'NO：40');
 });
 
 test('show-all reaches the last build, as the console lists it', async t => {
