@@ -6,7 +6,7 @@
 // search made here for another question leaves the page's pass (comb, the
 // counters) as it found it. Items cross as bits (bit it: item it), so they
 // are matched as items, never as bytes of a name; a build's name comes in
-// as (p, n), as entry.cpp takes it; text comes back as UTF-8, kv_len()
+// as (p, size), as entry.cpp takes it; text comes back as UTF-8, kv_len()
 // bytes, and stays valid until the next call.
 //
 //   int kv_leave(items)      hides, as a filter does, every visible build of
@@ -27,7 +27,7 @@
 //                            in the search's order; "" when nothing is visible
 //                            or the armours are out of range (0..INT32_MAX-1,
 //                            at most 100001 of them)
-//   const char* kv_gap(p, n)   the build of that name in the pass against the
+//   const char* kv_gap(p, size)   the build of that name in the pass against the
 //                            first visible build: "+d.dd\t+p.pp%" (the
 //                            percentage empty where the top's 均伤 is 0);
 //                            "" if there is no such build or nothing visible
@@ -252,18 +252,18 @@ public:
     // first of them as the console lists them.
     void best(int x, const std::vector<int>& cand) {
         at(x);
-        std::vector<int>& t = top[x - from];
+        std::vector<int>& tied = top[x - from];
         float hi = 0;
         for (int s : cand) {
             const float v = da(s);
-            if (t.empty() || ahead(v, hi)) {
-                t.assign(1, s);
+            if (tied.empty() || ahead(v, hi)) {
+                tied.assign(1, s);
                 hi = v;
             } else if (!ahead(hi, v)) {
-                t.push_back(s);
+                tied.push_back(s);
             }
         }
-        lead[x - from] = t.size() == 1 ? t[0] : first(t);
+        lead[x - from] = tied.size() == 1 ? tied[0] : first(tied);
     }
 
     // Which of builds tied at the armour in force the console lists first:
@@ -308,12 +308,12 @@ KV_EXPORT const char* kv_leaders(int from, int to) {
     // A line for each run of armours with the same top and the same first.
     std::string g;
     for (int x = from, start = from; x <= to; x++) {
-        const std::vector<int>& t = l.top[x - from];
+        const std::vector<int>& tied = l.top[x - from];
         const int f = l.lead[x - from];
-        if (x < to && l.top[x + 1 - from] == t && l.lead[x + 1 - from] == f) continue;
+        if (x < to && l.top[x + 1 - from] == tied && l.lead[x + 1 - from] == f) continue;
         g += std::to_string(start) + ' ' + std::to_string(x);
         (g += ' ') += p.w[f].name.sv();
-        for (int s : t)
+        for (int s : tied)
             if (s != f) (g += ' ') += p.w[s].name.sv();
         g += '\n';
         start = x + 1;
@@ -323,8 +323,8 @@ KV_EXPORT const char* kv_leaders(int from, int to) {
 
 // ===== a pinned build against the top =====
 
-KV_EXPORT const char* kv_gap(const char* p, int n) {
-    const weapon* w = web::find(web::text(p, n));
+KV_EXPORT const char* kv_gap(const char* p, int size) {
+    const weapon* w = web::find(web::text(p, size));
     const weapon* top = std::find_if(comb, comb + num1, shown);
     if (!w || top == comb + num1) return give("");
     const double d = (double)w->da - top->da;

@@ -2,8 +2,8 @@
 // The engine's entry for the web page: the console's settings, search,
 // ranking, listing and filter, called from JavaScript instead of typed at
 // prompts. Text crosses as UTF-8 and is converted here, and only here, to
-// and from the GBK the engine speaks. Text comes in as (p, n): n bytes at
-// p, any bytes, NUL too, with no terminating zero; a text of more than
+// and from the GBK the engine speaks. Text comes in as (p, size): size bytes
+// at p, any bytes, NUL too, with no terminating zero; a text of more than
 // kv_cap() bytes is read as the console reads so long a word, as no
 // answer and no name. A result stays valid until the next call; kv_len()
 // gives its size.
@@ -12,12 +12,12 @@
 //                            longest word
 //   int kv_page()            builds a page of the listing
 //   const char* kv_fields()  the settings, a line each in the order of
-//                            kv_set's k: name, kind (i: integer, f: single
+//                            kv_set's f: name, kind (i: integer, f: single
 //                            precision), lowest and highest value taken,
 //                            and the range in words, tab-separated
 //   const char* kv_blanks()  the characters that separate words: the
 //                            console's blanks, and the full-width space
-//   int kv_set(p, n, k)      setting k read from the text as the console's
+//   int kv_set(p, size, f)   setting f read from the text as the console's
 //                            question reads an answer, the whole text one
 //                            word (blanks at its ends aside) and applied if
 //                            taken; 1 if refused, when it keeps its value.
@@ -27,7 +27,7 @@
 //                            space-separated (at start: start-up values)
 //   int kv_rank()            one pass with the settings in force (every filter
 //                            cleared); the number of builds
-//   int kv_filter(p, n)      the console's filter on the text's GBK bytes
+//   int kv_filter(p, size)   the console's filter on the text's GBK bytes
 //                            (a text with blanks: each of its words in turn);
 //                            the builds left visible, 0 when nothing matched
 //   const char* kv_show(s, a)   what the console's listing writes: the settings
@@ -35,9 +35,9 @@
 //                            builds from position s, tab-separated, the 12th
 //                            field "NO：k"; show-all is kv_show(0, kv_slots())
 //   int kv_slots()           the result slots that listing and filter cover
-//   const char* kv_row(p, n)    that build's line as the listing prints it in
+//   const char* kv_row(p, size)   that build's line as the listing prints it in
 //                            this pass, filtered out or not; "" if none
-//   const float* kv_curve(p, n, from, to, step)   that build's 均伤 at each
+//   const float* kv_curve(p, size, from, to, step)   that build's 均伤 at each
 //                            armour from..to by step, kv_len() of them; none
 //                            if no such build, or no such range
 //   const char* kv_fixed(v, prec)   v as the listing prints a figure with
@@ -46,8 +46,8 @@
 //   void kv_warm()           makes the table that converts text other than
 //                            item names to GBK, which is otherwise made when
 //                            such a text first comes
-//   const char* kv_dialogue(p, n)   the whole console dialogue from start-up
-//                            state on the n GBK bytes at p, as over a pipe;
+//   const char* kv_dialogue(p, size)   the whole console dialogue from
+//                            start-up state on the size GBK bytes at p, as over a pipe;
 //                            its output, GBK, kv_len() bytes. Leaves the
 //                            engine at start-up state again (a dialogue cut
 //                            short may leave a question's answer parked
@@ -88,9 +88,9 @@ bool web::holds(const made& then, const made& now) { return std::memcmp(&then, &
 using web::give;
 using web::text;
 
-std::string_view web::text(const char* p, int n) {
-    if (!p || n <= 0) return {};
-    return std::string_view(p, (size_t)n < wordcap + 1 ? (size_t)n : wordcap + 1);
+std::string_view web::text(const char* p, int size) {
+    if (!p || size <= 0) return {};
+    return std::string_view(p, (size_t)size < wordcap + 1 ? (size_t)size : wordcap + 1);
 }
 
 const char* web::give(std::string s) {
@@ -171,8 +171,8 @@ static std::string halfwidths(std::string_view u, bool all) {
 // dropped. A text too long for any answer stays as it is, too long. A
 // blank left inside, or another byte outside ASCII (where GBK and UTF-8
 // differ), is refused by wordint and wordflt as any other non-digit is.
-static std::string word(std::string_view t) {
-    const std::string a = t.size() > wordcap ? std::string(t) : halfwidths(t, true);
+static std::string word(std::string_view s) {
+    const std::string a = s.size() > wordcap ? std::string(s) : halfwidths(s, true);
     std::string_view w = a;
     while (!w.empty() && blank((unsigned char)w.front())) w.remove_prefix(1);
     while (!w.empty() && blank((unsigned char)w.back())) w.remove_suffix(1);
@@ -240,9 +240,9 @@ KV_EXPORT const char* kv_blanks() {
 
 // ===== settings =====
 
-KV_EXPORT int kv_set(const char* p, int n, int k) {
-    if (k < 0 || k >= nsettings) return 1;
-    return take(settings[k], word(text(p, n))) ? 0 : 1;
+KV_EXPORT int kv_set(const char* p, int size, int f) {
+    if (f < 0 || f >= nsettings) return 1;
+    return take(settings[f], word(text(p, size))) ? 0 : 1;
 }
 
 KV_EXPORT const char* kv_values() {
@@ -284,8 +284,8 @@ KV_EXPORT int kv_rank() {
 
 KV_EXPORT int kv_slots() { return num1; }
 
-KV_EXPORT int kv_filter(const char* p, int n) {
-    std::istringstream words(gbk(halfwidths(text(p, n), false)));
+KV_EXPORT int kv_filter(const char* p, int size) {
+    std::istringstream words(gbk(halfwidths(text(p, size), false)));
     std::string a;
     while (words >> a) {
         capture([&] { pinkwp(a); });
@@ -305,15 +305,15 @@ KV_EXPORT const char* kv_show(int s, int a) {
     return give(toutf8(web::listing(comb, s, a)));
 }
 
-KV_EXPORT const char* kv_row(const char* p, int n) {
-    const weapon* w = web::find(text(p, n));
+KV_EXPORT const char* kv_row(const char* p, int size) {
+    const weapon* w = web::find(text(p, size));
     return give(w ? toutf8(web::line(pass, (int)(w - pass))) : "");
 }
 
-KV_EXPORT const float* kv_curve(const char* p, int n, int from, int to, int step) {
+KV_EXPORT const float* kv_curve(const char* p, int size, int from, int to, int step) {
     pts.clear();
     len = 0;
-    const weapon* w = web::find(text(p, n));
+    const weapon* w = web::find(text(p, size));
     if (!w || step <= 0 || from > to || ((long long)to - from) / step >= 100000) return pts.data();
     const int keep = armor0;
     for (long long a = from; a <= to; a += step) {
@@ -344,8 +344,8 @@ KV_EXPORT void kv_warm() { togbk("\xe4\xb8\x80"); }  // 一, which is no item's
 
 // ===== the whole dialogue =====
 
-KV_EXPORT const char* kv_dialogue(const char* p, int n) {
-    std::istringstream is(std::string(p && n > 0 ? p : "", p && n > 0 ? (size_t)n : 0));
+KV_EXPORT const char* kv_dialogue(const char* p, int size) {
+    std::istringstream is(std::string(p && size > 0 ? p : "", p && size > 0 ? (size_t)size : 0));
     std::ostringstream os;
     run(is, os);
     reset();

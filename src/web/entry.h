@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the page's entry points share (entry.cpp defines it): entry.cpp's
 // settings, ranking, listing and filter, and answers.cpp's answers beyond
-// them. Both take text as (p, n), n bytes at p, and give results that stay
+// them. Both take text as (p, size), size bytes at p, and give results that stay
 // valid until the next call, kv_len() their size.
 #pragma once
 #include <string>
@@ -22,7 +22,7 @@ namespace web {
 
 // The text's bytes, cut after kv_cap() + 1 as the console cuts a word too
 // long to be any answer or name.
-std::string_view text(const char* p, int n);
+std::string_view text(const char* p, int size);
 
 // s as the call's result, kv_len() its size.
 const char* give(std::string s);
