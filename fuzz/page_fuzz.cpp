@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// libFuzzer target: the page's entry points (src/web/entry.cpp and
-// answers.cpp), built
+// libFuzzer target: the page's entry points (the kv_* of src/web/), built
 // natively, called in any order with any bytes, lengths and numbers, as
 // the page's script could call them. Each text lies in a buffer of its
 // own exactly as long as the length given, so that a read past it is
