@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # The README's lines, as a new user copies them: the first line indented
 # four spaces that ends in ./build/kelvora, the first such line that runs
 # ctest, and the indented lines of the section "Install", one a line.
@@ -11,4 +12,5 @@ if [ -z "$run_line" ] || [ -z "$test_line" ] || [ -z "$install_lines" ]; then
     exit 1
 fi
 # What the run line is given to type: a pass of builds of two items.
-answers='0 0 2\n'
+# shellcheck disable=SC2034  # read by the scripts that source this
+answers=$'0 0 2\n'

@@ -16,7 +16,10 @@ if [ ${#need[@]} -gt 0 ]; then
     echo "measure.sh: missing ${need[*]}; ./deps --bench installs them" >&2
     exit 1
 fi
-[ $# -ge 1 ] && [ -x "$1" ] || { echo "usage: bench/measure.sh PROGRAM [RUNS]" >&2; exit 2; }
+if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+    echo "usage: bench/measure.sh PROGRAM [RUNS]" >&2
+    exit 2
+fi
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 prog=$(realpath "$1")

@@ -17,16 +17,16 @@ namespace {
 
 // Reads the fuzzer's bytes in place, so that a read past them is caught.
 struct inbuf : std::streambuf {
-    inbuf(const uint8_t* d, size_t n) {
+    inbuf(const uint8_t* d, size_t size) {
         char* p = const_cast<char*>(reinterpret_cast<const char*>(d));
-        setg(p, p, p + n);
+        setg(p, p, p + size);
     }
 };
 
 // Takes every byte and keeps none: the output is produced, not stored.
 struct nullbuf : std::streambuf {
     int overflow(int c) override { return traits_type::not_eof(c); }
-    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
 };
 
 }  // namespace

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// libFuzzer target: the page's entry points (src/web/entry.cpp and
-// answers.cpp), built
+// libFuzzer target: the page's entry points (the kv_* of src/web/), built
 // natively, called in any order with any bytes, lengths and numbers, as
 // the page's script could call them. Each text lies in a buffer of its
 // own exactly as long as the length given, so that a read past it is
@@ -105,16 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (in.n) {
         switch (in.byte() % 16) {
         case 0: {
-            auto t = in.text();
-            int k = (int8_t)in.byte();
-            if (with(t, [&](const char* p, int n) { return kv_set(p, n, k); }) & ~1) std::abort();
+            auto tx = in.text();
+            int field = (int8_t)in.byte();
+            if (with(tx, [&](const char* p, int size) { return kv_set(p, size, field); }) & ~1) std::abort();
             break;
         }
         case 1:
             if (kv_rank() < 0) std::abort();
             break;
         case 2:
-            visible(with(in.text(), [](const char* p, int n) { return kv_filter(p, n); }));
+            visible(with(in.text(), [](const char* p, int size) { return kv_filter(p, size); }));
             break;
         case 3: {
             int s = in.number(), a = in.number();
@@ -122,14 +121,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 4:
-            touch(with(in.text(), [](const char* p, int n) { return kv_row(p, n); }));
+            touch(with(in.text(), [](const char* p, int size) { return kv_row(p, size); }));
             break;
         case 5: {
-            auto t = in.text();
+            auto tx = in.text();
             int from = in.number(), to = in.number(), step = in.number();
-            const float* c = with(t, [&](const char* p, int n) { return kv_curve(p, n, from, to, step); });
+            const float* c = with(tx, [&](const char* p, int size) { return kv_curve(p, size, from, to, step); });
             float s = 0;
-            for (int k = 0; k < kv_len(); k++) s += c[k];
+            for (int x = 0; x < kv_len(); x++) s += c[x];
             sink = (unsigned)(s != s);
             break;
         }
@@ -149,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (kv_cap() <= 0 || kv_page() <= 0) std::abort();
             break;
         case 8:
-            touch(with(in.text(), [](const char* p, int n) { return kv_dialogue(p, n); }));
+            touch(with(in.text(), [](const char* p, int size) { return kv_dialogue(p, size); }));
             break;
         case 10:
             visible(kv_leave(in.number()));
@@ -163,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 13:
-            touch(with(in.text(), [](const char* p, int n) { return kv_gap(p, n); }));
+            touch(with(in.text(), [](const char* p, int size) { return kv_gap(p, size); }));
             break;
         case 14:
             touch(kv_csv());

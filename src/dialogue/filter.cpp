@@ -8,6 +8,12 @@
 #include "model/model.h"
 #include "dialogue/text.h"
 
+// The position i and the flag j are pinkwp's own, apart from the search's
+// globals of the same names, which a filter leaves as they are.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+#endif
 void pinkwp(std::string& a) {
     bool j = false;  // something matched
     for (int i = 0; i < num1; i++) {
@@ -26,3 +32,6 @@ void pinkwp(std::string& a) {
     put("\n");
     show(0, pagesize, comb);
 }
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif

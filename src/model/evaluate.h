@@ -37,13 +37,13 @@ void rank(int cnt);                  // sort comb[0..cnt) with compare
 // (crit: its chance as rated, in percent): its mean hit before armour.
 inline double mean(int ad, float crit) { return ad * ((double)(crit / 100.0f) + 1); }
 
-// The average damage per second from a build's mean hit m, attacks per
+// The average damage per second from a build's mean hit h, attacks per
 // second, the armour's share ar (armour()) and on-hit damage reduced (e1)
 // and not reduced (e2) by armour. Apart from damage3, so that a caller
 // rating many builds at many armours works out each build's mean hit and
 // each armour's share once.
-inline float persec(double m, float adsp, float ar, int e1, int e2) {
-    double hit = m * ar;
+inline float persec(double h, float adsp, float ar, int e1, int e2) {
+    double hit = h * ar;
     double on = (float)e1 * ar;
     return (float)(adsp * ((hit + on) + e2));
 }

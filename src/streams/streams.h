@@ -9,9 +9,10 @@
 #include <string>
 #include <string_view>
 
-// Which question a word answers: where a terminal keeps a history of
-// lines, each kind has its own, and only commands complete words.
-enum class ask { settings, command };
+// Which question a word answers, a setting's value or a command: where a
+// terminal keeps a history of lines, each kind has its own, and only
+// commands complete words.
+enum class ask { value, command };
 
 // ===== output =====
 void put(std::string_view s);
@@ -27,7 +28,7 @@ inline bool blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // bytes; a longer one comes back as wordcap + 1 bytes, the rest dropped,
 // too long to be any answer or name.
 constexpr size_t wordcap = 4096;
-bool getword(std::string& w, ask a = ask::settings);
+bool getword(std::string& w, ask a = ask::value);
 
 // ===== console commands =====
 void cls();    // clear the console

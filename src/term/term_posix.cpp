@@ -129,7 +129,7 @@ class inbuf : public std::streambuf {
 public:
     conv* cv = nullptr;     // the console's encoding to GBK, or none
     bool edit = false;      // lines come from the line editor (in UTF-8)
-    ask a = ask::settings;  // the question the next line answers
+    ask a = ask::value;     // the question the next line answers
 
 protected:
     int_type underflow() override {

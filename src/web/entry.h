@@ -1,11 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the page's entry points share (entry.cpp defines it): entry.cpp's
-// settings, ranking, listing and filter, and answers.cpp's answers beyond
-// them. Both take text as (p, n), n bytes at p, and give results that stay
+// What the page's entry points share. Each file here defines its kv_*
+// exports and says at its top what they take and give:
+//   entry.cpp     results, the rules' figures, the item names, the whole
+//                 dialogue
+//   input.cpp     the page's own input (full-width forms) and the settings
+//   ranking.cpp   the pass: ranking, filter, listing, a build's line and
+//                 curve
+//   answers.cpp   builds left out, the next item, a build against the top,
+//                 the view as CSV
+//   leaders.cpp   the leader at every armour
+// (pool.h: the searches beside the page's pass that the answers make.)
+// All take text as (p, size), size bytes at p, and give results that stay
 // valid until the next call, kv_len() their size.
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/model.h"
 
@@ -20,16 +30,33 @@
 
 namespace web {
 
+// ===== results (entry.cpp) =====
+
 // The text's bytes, cut after kv_cap() + 1 as the console cuts a word too
 // long to be any answer or name.
-std::string_view text(const char* p, int n);
+std::string_view text(const char* p, int size);
 
 // s as the call's result, kv_len() its size.
 const char* give(std::string s);
+// v's figures as the call's result, kv_len() of them.
+const float* give(const std::vector<float>& v);
+
+// ===== input (input.cpp) =====
+
+// UTF-8 text with its full-width forms read as ASCII: all of them (a
+// field's text), or only the space (words, whose other characters are
+// matched as they are).
+std::string halfwidths(std::string_view u, bool all);
+
+// ===== the pass (ranking.cpp) =====
 
 // The build of that UTF-8 name in the page's pass (the last kv_rank's);
 // null if none.
 const weapon* find(std::string_view name);
+
+// The pass kept for kv_rank dropped, once a dialogue has run the engine
+// over it.
+void forget();
 
 // The settings that a search's builds depend on, to tell whether one made
 // earlier still holds: equal bytes, equal builds.

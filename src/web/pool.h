@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the page's answers (answers.cpp, leaders.cpp) search beside the
+// page's pass: a build's items as bits, the pass set aside while another
+// search runs, and the builds of the pass's size with what rating them at
+// other armours needs. A search made here leaves the page's pass (comb,
+// the counters) as it found it.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "model/evaluate.h"
+#include "model/model.h"
+#include "web/entry.h"
+
+namespace web {
+
+// ===== builds as items =====
+
+// The items of a build as bits (bit it: item it), read off its name four
+// bytes an item (every item's name is four bytes); 0 for a hidden or empty
+// record. Items are matched as items, never as bytes of a name.
+std::uint32_t items(const weapon& w);
+
+// A build of the pass that the listing shows (neither hidden nor empty).
+inline bool shown(const weapon& w) { return !w.name.empty() && !(w.name == hidden); }
+
+// ===== searches beside the page's pass =====
+
+// While one lives, the page's pass (the result slots and the counters) is
+// set aside; it is put back when it ends.
+class aside {
+    static weapon slots[nslot];
+    int c[8];
+
+public:
+    aside() : c{num1, t, i, j, k, m, n, num} { std::copy(comb, comb + nslot, slots); }
+    ~aside() {
+        std::copy(slots, slots + nslot, comb);
+        num1 = c[0], t = c[1], i = c[2], j = c[3], k = c[4], m = c[5], n = c[6], num = c[7];
+    }
+    aside(const aside&) = delete;
+    aside& operator=(const aside&) = delete;
+};
+
+// The builds of the pass's size in the search's order, as the console's
+// ranking receives them, with the settings in force, and what rating them
+// at other armours needs; kept until a setting changes.
+struct pool {
+    web::made made{};
+    int cnt = -1;
+    weapon w[nslot];
+    int ranked[nslot];          // the places of the builds in the order the pass ranks them
+    // Each build as the damage rule reads it at any armour, a field a row,
+    // its penetration as its place in pens.
+    std::vector<double> hit;    // mean hit before armour (mean())
+    std::vector<float> adsp;
+    std::vector<int> ade, ape, pen;
+    std::vector<std::pair<int, int>> pens;  // the distinct penetrations (flat, percent)
+};
+
+// The pool for the settings in force, searched again only when one
+// changed.
+const pool& searched();
+
+// A build in the ranking's sort: its 均伤 at one armour, and its place in
+// the search's order. Sorting these the ranking's way puts the builds in
+// the ranking's order, as only 均伤 is compared.
+struct key {
+    float da;
+    int at;
+};
+
+// The ranking's comparison on keys (a lambda, so that the sort inlines it).
+inline constexpr auto before = [](const key& u, const key& v) { return ahead(u.da, v.da); };
+
+}  // namespace web
