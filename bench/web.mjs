@@ -3,7 +3,10 @@
 // The web page's speed as a player feels it, measured in headless Chromium
 // (Debian's) on the built build-web/kelvora.html, at full speed and with
 // the CPU slowed 4 times (as on a mid-range phone), as medians of RUNS
-// page loads (at least 7):
+// page loads, each followed by a load of the floor (bench/floor.mjs: a bare
+// page that only writes the same 20 rows again on each input), so that
+// the page's figures and what any input costs at the least on this
+// machine at this moment come from the same minutes:
 //   - first rows of a five-item ranking, from navigation, and the layout
 //     shift of the whole start (until the chart is drawn);
 //   - for each kind of input, made with real input events (keys typed,
@@ -24,12 +27,13 @@
 //   - the engine alone under node: a five-item pass and its first page,
 //     and the leader at every armour 0 to 300 of that pass;
 // and the page's size, raw and gzipped. Prints a Markdown table.
-// usage: node bench/web.mjs [RUNS]    (after cd web && npm ci; default 9)
+// usage: node bench/web.mjs [RUNS]    (after cd web && npm ci; default 9, at least 3)
 import { readFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { engine, launch, pagePath, pageURL } from '../web/test/harness.mjs';
+import { floorURL } from './floor.mjs';
 
-const runs = Math.max(7, Number(process.argv[2] || 9));
+const runs = Math.max(3, Number(process.argv[2] || 9));
 const rates = [1, 4];
 
 function median(xs) {
@@ -177,22 +181,33 @@ async function cpu(page, act) {
 
 // ===== runs =====
 
-const at = {};   // rate → { first, shift, leaders, inputs: name → [[duration, chart]], cpu: name → [ms], gaps }
+// The floor's rows: the first page of the five-item ranking.
+const kv = await engine();
+kv.settings({ ...kv.start, n: '5' });
+kv.rank();
+const floor = floorURL(kv.show(0, kv.page).rows.map(r => r.cells));
+
+// rate → { first, shift, leaders, inputs: name → [[duration, chart]], cpu:
+// name → [ms], gaps }, for the page (at) and the floor (low).
+const at = {}, low = {};
 const browser = await launch();
 try {
   for (const rate of rates) {
-    const m = at[rate] = { first: [], shift: [], leaders: [], gaps: [], inputs: {}, cpu: {} };
-    for (const [name] of inputs) m.inputs[name] = [], m.cpu[name] = [];
-    for (let r = 0; r < 2 * runs; r++) {
-      const traced = r >= runs;
+    const sets = [at, low].map(a => {
+      const m = a[rate] = { first: [], shift: [], leaders: [], gaps: [], inputs: {}, cpu: {} };
+      for (const [name] of inputs) m.inputs[name] = [], m.cpu[name] = [];
+      return m;
+    });
+    for (let r = 0; r < 4 * runs; r++) {
+      const traced = r >= 2 * runs, bare = r % 2 === 1, m = sets[Number(bare)];
       const page = await browser.newPage();
       await page.setViewport({ width: 1280, height: 900 });
       await page.emulateCPUThrottling(rate);
       await page.evaluateOnNewDocument(watch);
-      await page.goto(pageURL({ n: '5' }));
+      await page.goto(bare ? floor : pageURL({ n: '5' }));
       await page.waitForFunction(() => window.kv.rows, { timeout: 60000 });
       await quiet(page);
-      await page.waitForFunction(() => window.kv.leaders, { timeout: 60000 });
+      if (!bare) await page.waitForFunction(() => window.kv.leaders, { timeout: 60000 });
       if (!traced) {
         m.first.push(await page.evaluate(() => window.kv.rows));
         m.shift.push(await page.evaluate(() => window.kv.shift));
@@ -201,7 +216,7 @@ try {
       for (const [name, prepare] of inputs) {
         const got = await measure(page, prepare, traced);
         (traced ? m.cpu : m.inputs)[name].push(traced ? got[0] : got);
-        if (name === '全部显示 opened' && !traced) {
+        if (name === '全部显示 opened' && !traced && !bare) {
           await page.waitForSelector('#ranking[aria-busy="false"]', { timeout: 120000 });
           m.gaps.push(median(await page.evaluate(scrollAll)));
         }
@@ -213,7 +228,6 @@ try {
   await browser.close();
 }
 
-const kv = await engine();
 const pass = [], lead = [];
 for (let r = 0; r < runs; r++) {
   kv.settings({ ...kv.start, armor: String(100 + r), n: '5' });
@@ -234,19 +248,20 @@ const input = xs => {
   return d <= 16 ? '< 16 ms' : ms(d);
 };
 const chart = xs => ms(median(xs.map(x => x[1])));
-const row = (what, target, f) => console.log(`| ${what} | ${target} | ${rates.map(r => f(at[r])).join(' | ')} |`);
-console.log(`| measure (five-item ranking, median of ${runs}) | target (4×) | ${rates.map(r => r + '×').join(' | ')} |`);
-console.log(`|---|---|${rates.map(() => '---|').join('')}`);
+// Each figure for the page, then the floor's where it has one.
+const row = (what, target, f, floored = true) => console.log(`| ${what} | ${target} | ${rates.map(r => f(at[r]) + ' | ' + (floored ? f(low[r]) : '—')).join(' | ')} |`);
+console.log(`| measure (five-item ranking, median of ${runs}) | target (4×) | ${rates.map(r => `${r}× | ${r}× floor`).join(' | ')} |`);
+console.log(`|---|---|${rates.map(() => '---|---|').join('')}`);
 row('first rows, from navigation', 'at most 1 s', m => ms(median(m.first)));
-row('layout shift at start', 'at most 0.01', m => median(m.shift).toFixed(3));
+row('layout shift at start', 'at most 0.01', m => median(m.shift).toFixed(3), false);
 for (const [name] of inputs) {
   const target = name.startsWith('全部显示 closed') ? 'none' : 'at most 100 ms';
   row(`input to next frame: ${name}`, target, m => input(m.inputs[name]));
 }
-for (const [name] of inputs) row(`chart drawn after: ${name}`, 'at most 200 ms', m => chart(m.inputs[name]));
+for (const [name] of inputs) row(`chart drawn after: ${name}`, 'at most 200 ms', m => chart(m.inputs[name]), false);
 for (const [name] of inputs) row(`main-thread CPU, input to next frame: ${name}`, 'none', m => ms(median(m.cpu[name])));
-row('the leader at every armour listed, after the first rows', 'none', m => ms(median(m.leaders)));
-row('全部显示 scrolled a screen a frame, 120 screens: median gap between frames', 'at most 33 ms', m => ms(median(m.gaps)));
+row('the leader at every armour listed, after the first rows', 'none', m => ms(median(m.leaders)), false);
+row('全部显示 scrolled a screen a frame, 120 screens: median gap between frames', 'at most 33 ms', m => ms(median(m.gaps)), false);
 const html = readFileSync(pagePath);
 console.log(`\nEngine alone (node), a five-item pass and its first page: ${median(pass).toFixed(1)} ms; `
   + `the leader at every armour 0-300 of that pass: ${median(lead).toFixed(1)} ms. `
