@@ -155,6 +155,9 @@ const refused refuseds[] = {
     // no GBK (an odd number of bytes above 0x7F) but is UTF-8.
     {"UTF-8 read up to its bad line", "# 一\n鞋子 1 2 3 4\n# \xff\n", false, 3, "bytes neither UTF-8 nor GBK"},
     {"an earlier bad line first", "# 一\n鞋 1 2 3 4\n# \xff\n", false, 2, "unknown item"},
+    // Line 1 is both (无尽 in UTF-8 is GBK's bytes too), line 2 neither:
+    // where the two go as far, UTF-8.
+    {"UTF-8 on a tie", "无尽 80 0 25 0\n# \xff\n", false, 2, "bytes neither UTF-8 nor GBK"},
     // Line 1 is GBK but no UTF-8, line 3 neither.
     {"GBK read up to its bad line", gbk("# 无尽\n鞋子 1 2 3 4\n") + "# \x80\n", false, 3, "bytes neither UTF-8 nor GBK"},
     {"after a byte-order mark, UTF-8 only", "\xef\xbb\xbf" + gbk("鞋子 1 2 3 4\n"), false, 1,

@@ -160,11 +160,11 @@ itemsread readitems(std::string_view s, gbkfn togbk) {
     }
     // A byte-order mark says UTF-8. Without one, a file that is both is
     // taken as UTF-8; one that is neither is taken as the encoding it reads
-    // further in, up to its first bad line.
+    // further in (UTF-8 where the two go as far), up to its first bad line.
     const bool bom = s.substr(0, 3) == "\xef\xbb\xbf";
     if (bom) s.remove_prefix(3);
     const int u = bad8(s), g = bom || !u ? 0 : badgbk(s);
-    const bool utf8 = bom || !u || (g && u > g);
+    const bool utf8 = bom || !u || (g && u >= g);
     const int bad = utf8 ? u : g;
 
     int first[pad] = {};  // the line that named each item; 0: none yet
