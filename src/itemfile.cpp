@@ -31,8 +31,12 @@
 // The file's bytes into b; the reason when it can't be had.
 static std::string slurp(const char* path, std::string& b) {
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_BINARY | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
     struct stat st;
+    if (fd < 0) {
+        // Windows opens no directory, and says only that it may not.
+        int e = errno;
+        return stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : std::strerror(e);
+    }
     std::string why;
     if (fstat(fd, &st) != 0) why = std::strerror(errno);
     else if (S_ISDIR(st.st_mode)) why = std::strerror(EISDIR);

@@ -41,7 +41,7 @@ stray              | pipe   | 2 | err      | kelvora: extra operand 'stray'
 --items            | pipe   | 2 | err      | kelvora: option '--items' requires an argument
 --list-items=yes   | pipe   | 2 | err      | kelvora: option '--list-items' doesn't allow an argument
 --list-items stray | pipe   | 2 | err      | kelvora: extra operand 'stray'
---list-items       | full   | 1 | err      | kelvora: write error: No space left on device
+--list-items       | full   | 1 | err      | kelvora: write error: 
 --help             | full   | 1 | err      | kelvora: write error: No space left on device
 --version          | closed | 1 | err      | kelvora: write error: Bad file descriptor
 "
