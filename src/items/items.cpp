@@ -113,8 +113,9 @@ bool numeric(std::string_view w, bool single) {
     return digits && p == w.size();
 }
 
-// Read one value of field f from word w into x; the reason if it is none.
-std::string value(const itemfield& f, std::string_view w, weapon& x) {
+}  // namespace
+
+std::string itemvalue(const itemfield& f, std::string_view w, weapon& x) {
     const std::string s(w);
     std::string name = f.name;
     if (f.single) {
@@ -136,6 +137,8 @@ std::string value(const itemfield& f, std::string_view w, weapon& x) {
     }
     return name + " out of range (" + std::to_string(f.lo) + " to " + std::to_string(f.hi) + ")";
 }
+
+namespace {
 
 // The slot of the item named name (GBK), or -1.
 int slot(std::string_view name) {
@@ -192,7 +195,7 @@ itemsread readitems(std::string_view s, gbkfn togbk) {
             return refuse(at, std::string(w.size() < 1 + nfields ? "too few" : "too many") + " values: " +
                                   std::to_string(w.size() - 1) + " where an item has " + std::to_string(nfields));
         for (int f = 0; f < nfields; f++) {
-            std::string why = value(fields[f], w[1 + f], r.table[it]);
+            std::string why = itemvalue(fields[f], w[1 + f], r.table[it]);
             if (!why.empty()) return refuse(at, why);
         }
     }

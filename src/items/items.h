@@ -57,6 +57,12 @@ struct itemsread {
 // GBK, told apart by the bytes.
 itemsread readitems(std::string_view bytes, gbkfn togbk);
 
+// Read word w as a file's value of field f into x, as readitems reads it
+// (a form for each value can check it alike); the reason if it is none
+// ("adsp is not a number", "crit out of range (0 to 100)"), else empty and
+// x's field set.
+std::string itemvalue(const itemfield& f, std::string_view w, weapon& x);
+
 // The refusals about the file as a whole, which the console also gives
 // before it has read the file (from its size, and from what it is).
 namespace itemwhy {
