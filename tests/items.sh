@@ -119,6 +119,10 @@ echo "ok   a whole table, in either order"
 
 # ===== tables that are refused =====
 # Refused before anything is asked: status 2, standard output empty.
+# refused NAME ERR COMMAND: a row whose command writes to NAME.out.
+refused() {
+    row "$1" 2 "$2" "$3 > $1.out" && [ -s "$1.out" ] && fail "$1: output $(head -c 100 "$1.out")"
+}
 #   file       | content (printf format, UTF-8 unless the name ends .gbk) | message after "kelvora: "
 rows='
 unknown    | 无尽 80 0 25 0\n无限 1 2 3 4\n            | unknown.txt:2: unknown item
@@ -140,37 +144,36 @@ while IFS='|' read -r name content msg; do
     case $name in *.gbk) f=$name ;; *) f=$name.txt ;; esac
     # shellcheck disable=SC2059  # the content is a format
     printf "$content" > "$f"
-    row "$name" 2 "kelvora: $msg" "$run --items $f < in > $f.out" && [ -s "$f.out" ] && fail "$name: output"
+    refused "$name" "kelvora: $msg" "$run --items $f < in"
 done <<< "$rows"
 
 # A line too long, after two good ones.
 { echo '# ok'; echo; printf '# %01100d\n' 0; } > long.txt
-row long 2 "kelvora: long.txt:3: line longer than 1024 bytes" "$run --items long.txt < in"
+refused long "kelvora: long.txt:3: line longer than 1024 bytes" "$run --items long.txt < in"
 
 # Files that are no table: missing, a directory, a FIFO nobody writes to
 # (refused at once, not waited on), a file over the bound.
 mkdir dir
-row missing 2 "kelvora: nosuch.txt: No such file or directory" "$run --items nosuch.txt < in"
-row directory 2 "kelvora: dir: Is a directory" "$run --items dir < in"
+refused missing "kelvora: nosuch.txt: No such file or directory" "$run --items nosuch.txt < in"
+refused directory "kelvora: dir: Is a directory" "$run --items dir < in"
 if mkfifo fifo 2> /dev/null; then
-    row fifo 2 "kelvora: fifo: not a regular file" "timeout 10 $run --items fifo < in"
+    refused fifo "kelvora: fifo: not a regular file" "timeout 10 $run --items fifo < in"
 fi
-row device 2 "kelvora: /dev/zero: not a regular file" "timeout 10 $run --items /dev/zero < in"
+refused device "kelvora: /dev/zero: not a regular file" "timeout 10 $run --items /dev/zero < in"
 for _ in $(seq 2100); do echo '# a comment of some thirty bytes'; done > big.txt
-row large 2 "kelvora: big.txt: larger than 65536 bytes" "$run --items big.txt < in"
+refused large "kelvora: big.txt: larger than 65536 bytes" "$run --items big.txt < in"
 if [ "$(id -u)" != 0 ]; then
     cp one.utf8 locked.txt
     chmod 000 locked.txt
-    row unreadable 2 "kelvora: locked.txt: Permission denied" "$run --items locked.txt < in"
+    refused unreadable "kelvora: locked.txt: Permission denied" "$run --items locked.txt < in"
 fi
 
 # A 50 MB binary file is refused within a fraction of a second.
 head -c 52428800 /dev/urandom > huge.bin
 start=$(date +%s%N)
-row huge 2 "kelvora: huge.bin: larger than 65536 bytes" "$run --items huge.bin < in > huge.out"
+refused huge "kelvora: huge.bin: larger than 65536 bytes" "$run --items huge.bin < in"
 ms=$((($(date +%s%N) - start) / 1000000))
 [ "$ms" -lt 500 ] || fail "huge.bin: refused after $ms ms"
-[ -s huge.out ] && fail "huge.bin: output"
 rm -f huge.bin
 
 finish "item files ok"
