@@ -25,6 +25,10 @@ static const char usage[] =
     "\n"
     "  -e, --encoding=NAME  character encoding of standard input and output,\n"
     "                       such as UTF-8, GB18030 or GBK\n"
+    "      --items=FILE     rank with the item values in FILE: one item a line,\n"
+    "                       its name, then ad adsp crit adbk1; '#' comments;\n"
+    "                       items not named keep their values\n"
+    "      --list-items     print the items' values in that format and exit\n"
     "  -h, --help           print this help and exit\n"
     "  -V, --version        print the version and exit\n"
     "\n"
@@ -33,14 +37,22 @@ static const char usage[] =
     "\n"
     "Example: rank the builds of two items, keeping the base values, from a\n"
     "UTF-8 shell:\n"
-    "  printf '0 0 2\\n' | kelvora -e UTF-8\n";
+    "  printf '0 0 2\\n' | kelvora -e UTF-8\n"
+    "Example: change the items' values in a file, then rank with them:\n"
+    "  kelvora -e UTF-8 --list-items > items.txt\n"
+    "  printf '0 0 2\\n' | kelvora -e UTF-8 --items items.txt\n";
 
 static const char version[] = "kelvora " KV_VERSION "\n";
+
+// The options with no short name.
+enum { o_items = 256, o_list };
 
 static const option longopts[] = {
     {"encoding", required_argument, nullptr, 'e'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
+    {"items", required_argument, nullptr, o_items},
+    {"list-items", no_argument, nullptr, o_list},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -77,12 +89,27 @@ static const char* longname(int c) {
 
 // ===== parsing =====
 
-int args(int argc, char** argv, const char*& enc) {
+// Whether the option whose name is c takes an argument.
+static bool takes(int c) {
+    const option* o = longopts;
+    while (o->name && o->val != c) o++;
+    return o->name && o->has_arg == required_argument;
+}
+
+int args(int argc, char** argv, options& o) {
     opterr = 0;
     int c;
     while ((c = getopt_long(argc, argv, ":e:hV", longopts, nullptr)) != -1) {
         if (c == 'e') {
-            enc = optarg;
+            o.enc = optarg;
+            continue;
+        }
+        if (c == o_items) {
+            o.items = optarg;
+            continue;
+        }
+        if (c == o_list) {
+            o.list = true;
             continue;
         }
         if (c == 'h') return reply(usage);
@@ -90,7 +117,7 @@ int args(int argc, char** argv, const char*& enc) {
         // An unknown short option is named by optopt; an unknown long one
         // has moved optind past its word.
         if (c == '?' && optopt == 0) return misuse("unrecognized option '%s'", argv[optind - 1]);
-        if (c == '?' && optopt != 'h' && optopt != 'V') {
+        if (c == '?' && optopt != 'h' && optopt != 'V' && optopt != o_list) {
             char opt[3] = {'-', (char)optopt, 0};
             return misuse("unrecognized option '%s'", opt);
         }
@@ -99,14 +126,14 @@ int args(int argc, char** argv, const char*& enc) {
         // option is named in full, even when it was typed shortened.
         const char* word = argv[optind - 1];
         std::string opt = word[1] != '-' ? std::string("-") + (char)optopt : std::string("--") + longname(optopt);
-        if (optopt == 'e') return misuse("option '%s' requires an argument", opt.c_str());
+        if (takes(optopt)) return misuse("option '%s' requires an argument", opt.c_str());
         return misuse("option '%s' doesn't allow an argument", opt.c_str());
     }
     if (optind < argc) return misuse("extra operand '%s'", argv[optind]);
-    if (enc) {
-        encfit e = conenc(enc);
-        if (e == encfit::unknown) std::fprintf(stderr, "kelvora: unknown encoding '%s'\n", enc);
-        if (e == encfit::unfit) std::fprintf(stderr, "kelvora: encoding '%s' is not supported\n", enc);
+    if (o.enc) {
+        encfit e = conenc(o.enc);
+        if (e == encfit::unknown) std::fprintf(stderr, "kelvora: unknown encoding '%s'\n", o.enc);
+        if (e == encfit::unfit) std::fprintf(stderr, "kelvora: encoding '%s' is not supported\n", o.enc);
         if (e != encfit::yes) return 2;
     }
     return -1;

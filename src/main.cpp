@@ -5,17 +5,22 @@
 
 #include "args.h"
 #include "dialogue/dialogue.h"
+#include "itemfile.h"
+#include "items/items.h"
 #include "model/model.h"
 #include "streams/streams.h"
 #include "term/console.h"
 
 int main(int argc, char** argv) {
-    const char* enc = nullptr;  // -e NAME: encoding of standard input and output; null: the default
-    int r = args(argc, argv, enc);
+    options o;
+    int r = args(argc, argv, o);
     if (r >= 0) return r;
+    // An item file is read, or refused, before anything is asked.
+    if (o.items && (r = loaditems(o.items)) >= 0) return r;
     std::vector<std::string> names;  // the items, which a command may be completed to
     for (int s = 0; s < pad; s++) names.emplace_back(wp[s].name.sv());
-    conopen(enc, names);
-    loop();
+    conopen(o.enc, names);
+    if (o.list) put(listitems(wp));
+    else loop();
     return conclose();
 }

@@ -37,6 +37,11 @@ stray              | pipe   | 2 | err      | kelvora: extra operand 'stray'
 --encoding GBK     | pipe   | 0 | dialogue | Morvu
 -e NOSUCH          | pipe   | 2 | msg      | kelvora: unknown encoding 'NOSUCH'
 --encoding=        | pipe   | 2 | msg      | kelvora: unknown encoding ''
+--help             | pipe   | 0 | out      |       --items=FILE     rank with the item values in FILE: one item a line,
+--items            | pipe   | 2 | err      | kelvora: option '--items' requires an argument
+--list-items=yes   | pipe   | 2 | err      | kelvora: option '--list-items' doesn't allow an argument
+--list-items stray | pipe   | 2 | err      | kelvora: extra operand 'stray'
+--list-items       | full   | 1 | err      | kelvora: write error: 
 --help             | full   | 1 | err      | kelvora: write error: No space left on device
 --version          | closed | 1 | err      | kelvora: write error: Bad file descriptor
 "

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/model.h"
 
-// Item names are GBK bytes; each comment shows the text.
-weapon wp[25] = {
+#include <algorithm>
+
+// The compiled-in items. Item names are GBK bytes; each comment shows the
+// text.
+const weapon wp0[pad] = {
     {"\xce\xde\xbe\xa1", 80, 0, 25, 0},   // 无尽
     {"\xc6\xc6\xb0\xdc", 40, 25, 0, 0},   // 破败
     {"\xc4\xa7\xc7\xd0", 75, 0, 0, 0},    // 魔切
@@ -23,8 +26,12 @@ weapon wp[25] = {
     {"\xec\xab\xb7\xe7", 0, 40, 25, 0},   // 飓风
     {"\xbb\xf0\xc5\xda", 0, 30, 25, 0},   // 火炮
     {"\xd0\xac\xd7\xd3", 0, 35, 0, 0},    // 鞋子
-    {}, {}, {}, {}, {},
 };
+
+// The table in force starts as the compiled-in one; an item file changes it
+// before the first pass. The pad and the unused slots stay empty.
+weapon wp[25];
+static const bool stocked = (std::copy(wp0, wp0 + pad, wp), true);
 
 const int bottom[5][5] = {
     {20, 21, 21, 21, 21},

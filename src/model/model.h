@@ -51,7 +51,8 @@ struct weapon {
 constexpr int nslot = 15555;  // result slots, enough for every five-item build
 constexpr int pad = 20;       // the empty item that pads a build's free positions
 
-extern weapon wp[25];         // items 0-19, the pad 20, four unused slots
+extern const weapon wp0[pad]; // the compiled-in items 0-19
+extern weapon wp[25];         // items in force 0-19 (wp0's, or an item file's), the pad 20, four unused slots
 extern const int bottom[5][5];// bottom[x-1][s]: loop bound of position s for builds of x items
 extern weapon comb[nslot];    // the evaluated builds, ranked after the search
 

@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The item file's reader and writer. A file is one item a line: its name,
+// then its four values (fields[]) separated by spaces or tabs; '#' starts a
+// comment; blank lines are allowed; an item the file does not name keeps
+// its compiled-in values.
+#include "items/items.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "dialogue/dialogue.h"
+
+// ===== ranges =====
+
+// Every value a file can give, five times over, plus the largest base
+// value a question takes, stays in int: no build's sum can overflow.
+static constexpr bool fits() {
+    for (const itemfield& f : fields)
+        if (5LL * f.hi + lim > INT_MAX || 5LL * f.lo - lim < INT_MIN) return false;
+    return true;
+}
+static_assert(fits(), "an item's range lets a build's sum leave int");
+
+// ===== encodings =====
+// A file is UTF-8 or GBK, told apart by the bytes. Each encoding is checked
+// for the first line it fails on (0: none).
+
+static bool trail8(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The first line that is no UTF-8: overlong forms, surrogates and code
+// points past U+10FFFF are none.
+static int bad8(std::string_view s) {
+    int line = 1;
+    for (size_t p = 0; p < s.size();) {
+        unsigned char c = (unsigned char)s[p];
+        if (c < 0x80) {
+            line += c == '\n';
+            p++;
+            continue;
+        }
+        size_t more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+        if (!more) return line;
+        for (size_t q = 1; q <= more; q++)
+            if (p + q >= s.size() || !trail8((unsigned char)s[p + q])) return line;
+        unsigned char d = (unsigned char)s[p + 1];
+        if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F) || (c == 0xF0 && d < 0x90) || (c == 0xF4 && d > 0x8F))
+            return line;
+        p += more + 1;
+    }
+    return 0;
+}
+
+// The first line that is no GBK: a lead byte 0x81-0xFE needs a trail byte
+// 0x40-0xFE other than 0x7F; 0x80 and 0xFF stand for nothing.
+static int badgbk(std::string_view s) {
+    int line = 1;
+    for (size_t p = 0; p < s.size();) {
+        unsigned char c = (unsigned char)s[p];
+        if (c < 0x80) {
+            line += c == '\n';
+            p++;
+            continue;
+        }
+        if (c == 0x80 || c == 0xFF || p + 1 >= s.size()) return line;
+        unsigned char d = (unsigned char)s[p + 1];
+        if (d < 0x40 || d == 0x7F || d == 0xFF) return line;
+        p += 2;
+    }
+    return 0;
+}
+
+// ===== reading =====
+
+namespace {
+// One line's words: what stands between spaces and tabs, before any '#'.
+// '#', spaces and tabs are ASCII, and no byte of a character of either
+// encoding that is not ASCII is one of them.
+std::vector<std::string_view> words(std::string_view l) {
+    std::vector<std::string_view> w;
+    size_t hash = l.find('#');
+    if (hash != std::string_view::npos) l = l.substr(0, hash);
+    for (size_t p = 0; p < l.size();) {
+        if (l[p] == ' ' || l[p] == '\t') {
+            p++;
+            continue;
+        }
+        size_t q = p;
+        while (q < l.size() && l[q] != ' ' && l[q] != '\t') q++;
+        w.push_back(l.substr(p, q - p));
+        p = q;
+    }
+    return w;
+}
+
+// A word that has the form of a number (of an integer where the field
+// takes one) but is out of any range wordint or wordflt takes.
+bool numeric(std::string_view w, bool single) {
+    size_t p = !w.empty() && (w[0] == '+' || w[0] == '-'), digits = 0;
+    for (; p < w.size() && w[p] >= '0' && w[p] <= '9'; p++) digits++;
+    if (single) {
+        if (p < w.size() && w[p] == '.')
+            for (p++; p < w.size() && w[p] >= '0' && w[p] <= '9'; p++) digits++;
+        if (digits && p < w.size() && (w[p] == 'e' || w[p] == 'E')) {
+            p++;
+            if (p < w.size() && (w[p] == '+' || w[p] == '-')) p++;
+            size_t e = p;
+            while (p < w.size() && w[p] >= '0' && w[p] <= '9') p++;
+            if (p == e) return false;
+        }
+    }
+    return digits && p == w.size();
+}
+
+}  // namespace
+
+std::string itemvalue(const itemfield& f, std::string_view w, weapon& x) {
+    const std::string s(w);
+    std::string name = f.name;
+    if (f.single) {
+        float v;
+        bool isnum = wordflt(s, v);
+        if (isnum && f.holds(v)) {
+            x.*f.f = v == 0 ? 0.0f : v;  // -0 is 0
+            return "";
+        }
+        if (!isnum && !numeric(w, true)) return name + " is not a number";
+    } else {
+        int v;
+        bool isnum = wordint(s, v);
+        if (isnum && f.holds(v)) {
+            x.*f.i = v;
+            return "";
+        }
+        if (!isnum && !numeric(w, false)) return name + " is not an integer";
+    }
+    return name + " out of range (" + std::to_string(f.lo) + " to " + std::to_string(f.hi) + ")";
+}
+
+namespace {
+
+// The slot of the item named name (GBK), or -1.
+int slot(std::string_view name) {
+    for (int s = 0; s < pad; s++)
+        if (wp0[s].name == name) return s;
+    return -1;
+}
+}  // namespace
+
+itemsread readitems(std::string_view s, gbkfn togbk) {
+    itemsread r;
+    for (int it = 0; it < pad; it++) r.table[it] = wp0[it];
+    auto refuse = [&r](int line, std::string why) {
+        r.line = line;
+        r.why = std::move(why);
+        return r;
+    };
+    if (s.size() > itemcap) return refuse(0, itemwhy::large);
+    for (char ch : s) {
+        unsigned char c = (unsigned char)ch;
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return refuse(0, itemwhy::binary);
+    }
+    // A byte-order mark says UTF-8. Without one, a file that is both is
+    // taken as UTF-8; one that is neither is taken as the encoding it reads
+    // further in (UTF-8 where the two go as far), up to its first bad line.
+    const bool bom = s.substr(0, 3) == "\xef\xbb\xbf";
+    if (bom) s.remove_prefix(3);
+    const int u = bad8(s), g = bom || !u ? 0 : badgbk(s);
+    const bool utf8 = bom || !u || (g && u >= g);
+    const int bad = utf8 ? u : g;
+
+    int first[pad] = {};  // the line that named each item; 0: none yet
+    int line = 0;
+    for (size_t p = 0; p <= s.size(); line++) {
+        size_t e = s.find('\n', p);
+        if (e == std::string_view::npos) e = s.size();
+        std::string_view l = s.substr(p, e - p);
+        p = e + 1;
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);  // CRLF
+        const int at = line + 1;
+        if (l.size() > linecap) return refuse(at, "line longer than " + std::to_string(linecap) + " bytes");
+        if (at == bad) return refuse(at, "bytes neither UTF-8 nor GBK");
+        std::vector<std::string_view> w = words(l);
+        if (w.empty()) continue;
+        // A name is a whole item's name; item names are a few bytes long.
+        std::string name;
+        int it = -1;
+        if (!utf8) it = slot(w[0]);
+        else if (w[0].size() <= 64 && togbk(w[0], name)) it = slot(name);
+        if (it < 0) return refuse(at, "unknown item");
+        if (first[it]) return refuse(at, "item given twice (first on line " + std::to_string(first[it]) + ")");
+        first[it] = at;
+        if (w.size() != 1 + nfields)
+            return refuse(at, std::string(w.size() < 1 + nfields ? "too few" : "too many") + " values: " +
+                                  std::to_string(w.size() - 1) + " where an item has " + std::to_string(nfields));
+        for (int f = 0; f < nfields; f++) {
+            std::string why = itemvalue(fields[f], w[1 + f], r.table[it]);
+            if (!why.empty()) return refuse(at, why);
+        }
+    }
+    return r;
+}
+
+// ===== the table in force =====
+
+void useitems(const weapon (&table)[pad]) {
+    for (int it = 0; it < pad; it++) wp[it] = table[it];
+}
+
+std::string valtext(const itemfield& f, const weapon& w) {
+    if (!f.single) return std::to_string(w.*f.i);
+    // The fewest decimals that read back as the same float: at most 9
+    // significant digits, or a few more for a tiny value.
+    const float v = w.*f.f;
+    char b[128];
+    for (int d = 0; d < 60; d++) {
+        std::snprintf(b, sizeof b, "%.*f", d, (double)v);
+        if (std::strtof(b, nullptr) == v) return b;
+    }
+    std::snprintf(b, sizeof b, "%.9g", (double)v);
+    return b;
+}
+
+std::string listitems(const weapon* table) {
+    std::string o = "# \xd7\xb0\xb1\xb8";  // # 装备
+    for (const itemfield& f : fields) (o += '\t') += f.name;
+    o += '\n';
+    for (int it = 0; it < pad; it++) {
+        o += table[it].name.sv();
+        for (const itemfield& f : fields) (o += '\t') += valtext(f, table[it]);
+        o += '\n';
+    }
+    return o;
+}

@@ -1,0 +1,324 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The item file's reader: a table of files, each with the table it gives
+// or the refusal it gets; the writer's text read back; and the program run
+// with --items on random tables, against the same dialogue with those
+// values patched into the compiled-in table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogue/dialogue.h"
+#include "items/items.h"
+#include "model/model.h"
+#include "term/conv.h"
+#include "term/enc.h"
+
+namespace {
+
+// ===== encodings =====
+
+std::string convert(const char* to, const char* from, const std::string& s) {
+    conv c;
+    if (!c.open(to, from)) return "?";
+    std::string o;
+    c.feed(s.data(), s.size(), o);
+    c.end(o);
+    return o;
+}
+std::string gbk(const std::string& utf8) { return convert("GBK", "UTF-8", utf8); }
+std::string utf8(const std::string& g) { return convert("UTF-8", "GBK", g); }
+
+// The console's conversion of a UTF-8 file's names.
+bool sysgbk(std::string_view u, std::string& g) { return sysrecode("UTF-8", false, std::string(u), g); }
+
+itemsread read(const std::string& bytes) { return readitems(bytes, sysgbk); }
+
+// Whether two tables hold the same values, adsp to the bit.
+bool same(const weapon* a, const weapon* b) {
+    for (int it = 0; it < pad; it++) {
+        const weapon &x = a[it], &y = b[it];
+        if (!(x.name == y.name.sv()) || x.ad != y.ad || x.crit != y.crit || x.adbk1 != y.adbk1) return false;
+        if (std::memcmp(&x.adsp, &y.adsp, sizeof(float)) != 0) return false;
+    }
+    return true;
+}
+
+// ===== files taken =====
+
+// A file (UTF-8 text as written here; to = "GBK" converts it first) and
+// the one item it changes, with that item's values after it; item -1: no
+// change.
+struct taken {
+    const char* what;
+    std::string text;
+    bool asgbk;
+    int item;
+    int ad;
+    float adsp;
+    int crit, adbk1;
+};
+
+const taken takens[] = {
+    {"empty file", "", false, -1, 0, 0, 0, 0},
+    {"comments and blank lines only", "# 装备 ad adsp crit adbk1\n\n   \t\n# 无尽 1 2 3 4\n", false, -1, 0, 0, 0, 0},
+    {"one item, UTF-8", "无尽 100 0 25 0\n", false, 0, 100, 0, 25, 0},
+    {"one item, GBK", "无尽 100 0 25 0\n", true, 0, 100, 0, 25, 0},
+    {"byte-order mark", "\xef\xbb\xbf无尽 100 0 25 0\n", false, 0, 100, 0, 25, 0},
+    {"CRLF, no end of line at the end", "# c\r\n\r\n鞋子 1 2 3 4\r\n", false, 19, 1, 2, 3, 4},
+    {"tabs, spaces and a comment after the values", "\t 鞋子\t1  2\t\t3 4 # 改了\n", false, 19, 1, 2, 3, 4},
+    {"no line end at the end", "鞋子 1 2 3 4", true, 19, 1, 2, 3, 4},
+    {"adsp the nearest float", "幻影 0 12.3 25 0\n", false, 15, 0, 12.3f, 25, 0},
+    {"adsp with an exponent", "幻影 0 1.5e1 25 0\n", false, 15, 0, 15.0f, 25, 0},
+    {"signs, -0 read as 0", "幻影 +7 -0 +0 -0\n", false, 15, 7, 0.0f, 0, 0},
+    {"each end of each range", "幕刃 100000 10000 100 10000\n", false, 8, 100000, 10000, 100, 10000},
+    {"each low end", "幕刃 0 0 0 0\n", true, 8, 0, 0, 0, 0},
+};
+
+void PrintTo(const taken& c, std::ostream* os) { *os << c.what; }
+
+class Taken : public testing::TestWithParam<taken> {};
+
+TEST_P(Taken, GivesTheTable) {
+    const taken& c = GetParam();
+    const itemsread r = read(c.asgbk ? gbk(c.text) : c.text);
+    ASSERT_TRUE(r.ok()) << r.line << ": " << r.why;
+    weapon want[pad];
+    for (int it = 0; it < pad; it++) want[it] = wp0[it];
+    if (c.item >= 0) {
+        weapon& w = want[c.item];
+        w.ad = c.ad;
+        w.adsp = c.adsp;
+        w.crit = c.crit;
+        w.adbk1 = c.adbk1;
+    }
+    EXPECT_TRUE(same(r.table, want));
+    if (c.item >= 0) {
+        EXPECT_FALSE(std::signbit(r.table[c.item].adsp));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Taken, testing::ValuesIn(takens));
+
+// ===== files refused =====
+
+struct refused {
+    const char* what;
+    std::string text;  // UTF-8 as written here, unless asgbk
+    bool asgbk;
+    int line;          // 0: the file as a whole
+    const char* why;
+};
+
+const std::string good = "# 改\n无尽 80 0 25 0\n\n";  // three lines that are fine
+
+const refused refuseds[] = {
+    {"unknown name", good + "无限 1 2 3 4\n", false, 4, "unknown item"},
+    {"unknown name, GBK", good + "无限 1 2 3 4\n", true, 4, "unknown item"},
+    {"part of a name", good + "无 1 2 3 4\n", false, 4, "unknown item"},
+    {"a name and more", good + "无尽无尽 1 2 3 4\n", false, 4, "unknown item"},
+    {"a name cut by a value", good + "破败1 2 3 4 5\n", false, 4, "unknown item"},
+    {"a long word as a name", good + std::string(200, 'x') + " 1 2 3 4\n", false, 4, "unknown item"},
+    {"given twice", good + "无尽 80 0 25 0\n", false, 4, "item given twice (first on line 2)"},
+    {"too few", good + "破败 40 25 0\n", false, 4, "too few values: 3 where an item has 4"},
+    {"name alone", good + "破败\n", false, 4, "too few values: 0 where an item has 4"},
+    {"too many", good + "破败 40 25 0 0 0\n", false, 4, "too many values: 5 where an item has 4"},
+    {"a comment glued to a value is still a comment", good + "破败 40 25 0#0\n", false, 4,
+     "too few values: 3 where an item has 4"},
+    {"ad no number", good + "破败 x 25 0 0\n", false, 4, "ad is not an integer"},
+    {"ad with a decimal part", good + "破败 40.5 25 0 0\n", false, 4, "ad is not an integer"},
+    {"adsp no number", good + "破败 40 2,5 0 0\n", false, 4, "adsp is not a number"},
+    {"adsp a bare point", good + "破败 40 . 0 0\n", false, 4, "adsp is not a number"},
+    {"crit full-width digits", good + "破败 40 25 ０ 0\n", false, 4, "crit is not an integer"},
+    {"adbk1 no number", good + "破败 40 25 0 -\n", false, 4, "adbk1 is not an integer"},
+    {"ad below", good + "破败 -1 25 0 0\n", false, 4, "ad out of range (0 to 100000)"},
+    {"ad above", good + "破败 100001 25 0 0\n", false, 4, "ad out of range (0 to 100000)"},
+    {"ad past int", good + "破败 99999999999999 25 0 0\n", false, 4, "ad out of range (0 to 100000)"},
+    {"adsp below", good + "破败 40 -0.001 0 0\n", false, 4, "adsp out of range (0 to 10000)"},
+    {"adsp above", good + "破败 40 10000.001 0 0\n", false, 4, "adsp out of range (0 to 10000)"},
+    {"adsp past float", good + "破败 40 1e39 0 0\n", false, 4, "adsp out of range (0 to 10000)"},
+    {"crit above", good + "破败 40 25 101 0\n", false, 4, "crit out of range (0 to 100)"},
+    {"adbk1 above", good + "破败 40 25 0 10001\n", false, 4, "adbk1 out of range (0 to 10000)"},
+    {"neither encoding", good + "破败 40 25 0 0 # \xff\n", false, 4, "bytes neither UTF-8 nor GBK"},
+    {"a UTF-8 character cut by a line end", good + "# \xe6\x97\n", false, 4, "bytes neither UTF-8 nor GBK"},
+    {"a GBK lead byte at the end", gbk(good) + "# \xb0", false, 4, "bytes neither UTF-8 nor GBK"},
+    // A file that is neither is read in the encoding that goes further,
+    // so the lines before its first bad one are read too. Here line 1 is
+    // no GBK (an odd number of bytes above 0x7F) but is UTF-8.
+    {"UTF-8 read up to its bad line", "# 一\n鞋子 1 2 3 4\n# \xff\n", false, 3, "bytes neither UTF-8 nor GBK"},
+    {"an earlier bad line first", "# 一\n鞋 1 2 3 4\n# \xff\n", false, 2, "unknown item"},
+    // Line 1 is both (无尽 in UTF-8 is GBK's bytes too), line 2 neither:
+    // where the two go as far, UTF-8.
+    {"UTF-8 on a tie", "无尽 80 0 25 0\n# \xff\n", false, 2, "bytes neither UTF-8 nor GBK"},
+    // Line 1 is GBK but no UTF-8, line 3 neither.
+    {"GBK read up to its bad line", gbk("# 无尽\n鞋子 1 2 3 4\n") + "# \x80\n", false, 3, "bytes neither UTF-8 nor GBK"},
+    {"after a byte-order mark, UTF-8 only", "\xef\xbb\xbf" + gbk("鞋子 1 2 3 4\n"), false, 1,
+     "bytes neither UTF-8 nor GBK"},
+    {"line too long", good + "# " + std::string(1023, 'x') + "\n", false, 4, "line longer than 1024 bytes"},
+    {"binary: a NUL", good + std::string("\0\n", 2), false, 0, "a binary file, not a table of items"},
+    {"binary: an escape", good + "\x1b[0m\n", false, 0, "a binary file, not a table of items"},
+    {"binary: a DEL", "\x7f", false, 0, "a binary file, not a table of items"},
+    {"too large", std::string(65537, '\n'), false, 0, "larger than 65536 bytes"},
+};
+
+void PrintTo(const refused& c, std::ostream* os) { *os << c.what; }
+
+class Refused : public testing::TestWithParam<refused> {};
+
+TEST_P(Refused, NamesTheLine) {
+    const refused& c = GetParam();
+    const itemsread r = read(c.asgbk ? gbk(c.text) : c.text);
+    EXPECT_EQ(r.line, c.line);
+    EXPECT_EQ(r.why, c.why);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Refused, testing::ValuesIn(refuseds));
+
+// A line of exactly the longest length is taken, CR aside.
+TEST(ItemFile, LongestLineTaken) {
+    std::string a = "鞋子 1 2 3 4 #", b = "幻影 1 2 3 4 #";
+    a += std::string(linecap - a.size(), 'x');
+    b += std::string(linecap - b.size(), 'x');
+    ASSERT_EQ(a.size(), linecap);
+    EXPECT_TRUE(read(a + "\r\n" + b + "\r\n").ok());
+    EXPECT_TRUE(read(std::string(itemcap, '\n')).ok());
+}
+
+// ===== the writer =====
+
+// Random values in their ranges, adsp any float of the range: the text
+// written reads back as the same table, in both encodings.
+TEST(ItemFile, ListingReadsBack) {
+    std::mt19937 rng(7);
+    weapon t[pad];
+    for (int round = 0; round < 50; round++) {
+        for (int it = 0; it < pad; it++) {
+            t[it] = wp0[it];
+            for (const itemfield& f : fields) {
+                if (f.single) {
+                    std::uniform_real_distribution<float> d(0, (float)f.hi);
+                    float v = d(rng);
+                    if (round % 5 == 0) v = std::ldexp(v, -100);  // tiny values as well
+                    t[it].*f.f = v;
+                } else {
+                    t[it].*f.i = std::uniform_int_distribution<int>(f.lo, f.hi)(rng);
+                }
+            }
+        }
+        const std::string text = listitems(t);
+        itemsread r = read(text);
+        ASSERT_TRUE(r.ok()) << r.line << ": " << r.why;
+        EXPECT_TRUE(same(r.table, t));
+        r = read(utf8(text));
+        ASSERT_TRUE(r.ok()) << r.line << ": " << r.why;
+        EXPECT_TRUE(same(r.table, t));
+    }
+    EXPECT_EQ(valtext(fields[1], weapon{"", 0, 12.5f}), "12.5");
+    EXPECT_EQ(valtext(fields[1], weapon{"", 0, 0.1f}), "0.1");
+    EXPECT_EQ(valtext(fields[1], weapon{"", 0, 60.0f}), "60");
+}
+
+// ===== the program on random tables =====
+// The program reads the file and ranks with it; the dialogue in process,
+// with the same values patched straight into the table, is the program as
+// if compiled with them. Every size, every build listed, a page and a
+// filter too, in both encodings of the file.
+
+// The number as a file may write it: several spellings of the same value.
+std::string spell(std::mt19937& rng, const itemfield& f, const weapon& w) {
+    char b[80];
+    int how = (int)(rng() % 3);
+    if (!f.single) {
+        int v = w.*f.i;
+        std::snprintf(b, sizeof b, how == 0 ? "%d" : how == 1 ? "+%d" : "%03d", v);
+        return b;
+    }
+    double v = w.*f.f;
+    // %.9g and %.8e always give back the float; %.12f does for values
+    // whose float neighbours lie 1e-11 apart or more.
+    if (how == 2 && v < 0.001) how = 0;
+    std::snprintf(b, sizeof b, how == 0 ? "%.9g" : how == 1 ? "%.8e" : "%.12f", v);
+    return b;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TEST(ItemFile, RanksAsCompiledIn) {
+    const std::string dir = testing::TempDir();
+    for (unsigned seed = 1; seed <= 4; seed++) {
+        std::mt19937 rng(seed);
+        weapon t[pad];
+        for (int it = 0; it < pad; it++) {
+            t[it] = wp0[it];
+            t[it].ad = (int)(rng() % 121);
+            t[it].adsp = std::uniform_real_distribution<float>(0, 60)(rng);
+            t[it].crit = (int)(rng() % 4) * 10 + (int)(rng() % 2) * 5;
+            t[it].adbk1 = rng() % 3 ? 0 : (int)(rng() % 25);
+            if (rng() % 4 == 0) t[it].adsp = (float)(rng() % 6) * 10;  // ties, as today's table has
+        }
+        // The file: the items in a random order, some left out when they
+        // keep their values, with comments.
+        std::vector<int> order;
+        for (int it = 0; it < pad; it++) order.push_back(it);
+        std::shuffle(order.begin(), order.end(), rng);
+        std::string file = "# random table " + std::to_string(seed) + "\n";
+        for (int it : order) {
+            if (rng() % 8 == 0) {
+                t[it] = wp0[it];
+                continue;
+            }
+            file += t[it].name.sv();
+            for (const itemfield& f : fields) file += (rng() % 2 ? " " : "\t") + spell(rng, f, t[it]);
+            file += rng() % 3 ? "\n" : " # \xb8\xc4\n";  // 改
+        }
+        if (seed % 2 == 0) file = utf8(file);
+        const std::string items = dir + "kv-items-" + std::to_string(seed) + ".txt";
+        std::ofstream(items, std::ios::binary) << file;
+
+        // The questions: for every size, random settings, a page and all
+        // the builds listed; then the same settings, and a filter.
+        std::string in;
+        for (int size = 1; size <= 5; size++) {
+            in += std::to_string(60 + rng() % 200) + " 0." + std::to_string(5 + rng() % 5) + " 0.6" +
+                  std::to_string(rng() % 10) + " " + std::to_string(rng() % 250) + " ";
+            in += std::to_string(1 + rng() % 100) + " " + std::to_string(rng() % 100) + " " +
+                  std::to_string(rng() % 100) + " " + std::to_string(size) + "\n";
+            in += ". /\n0 0 " + std::to_string(size) + " " + std::string(wp0[rng() % pad].name.sv()) + " /\n";
+        }
+        const std::string input = dir + "kv-items-" + std::to_string(seed) + ".in";
+        std::ofstream(input, std::ios::binary) << in;
+
+        weapon kept[pad];
+        for (int it = 0; it < pad; it++) kept[it] = wp[it];
+        for (int it = 0; it < pad; it++) wp[it] = t[it];
+        std::istringstream is(in);
+        std::ostringstream os;
+        run(is, os);
+        for (int it = 0; it < pad; it++) wp[it] = kept[it];
+
+        const std::string out = dir + "kv-items-" + std::to_string(seed) + ".out";
+        const std::string cmd = "'" KV_PROGRAM "' --items '" + items + "' < '" + input + "' > '" + out + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        const std::string got = slurp(out);
+        EXPECT_GT(got.size(), 1000000u);  // every five-item build is in it
+        EXPECT_TRUE(got == os.str()) << "seed " << seed << ": the program's output differs";
+        std::remove(items.c_str());
+        std::remove(input.c_str());
+        std::remove(out.c_str());
+    }
+}
+
+}  // namespace
