@@ -3,18 +3,15 @@
 // current armour, one line a build, a legend of buttons, and the point of a
 // line under a pointer. It draws what it is given; the figures come from the
 // engine through curves.js.
-'use strict';
-
-const chart = (function () {
 
 const SVG = 'http://www.w3.org/2000/svg';
 // The lines' colours, set in page.css for the light and the dark page; in
 // high contrast each line has its own dashes instead (data-k).
-const COLORS = Array.from({ length: 10 }, (_, k) => `var(--k${k})`);
+export const COLORS = Array.from({ length: 10 }, (_, k) => `var(--k${k})`);
 const L = 58, R = 14, T = 14, B = 40;   // margins inside the chart
 
 // What was drawn last: the box, size, samples, lines and the two scales.
-const g = { box: null, W: 720, H: 320, xs: [], lines: [], sx: null, sy: null };
+const g = { box: null, legend: null, W: 720, H: 320, xs: [], lines: [], sx: null, sy: null };
 
 // Round steps for an axis over [lo, hi] in about `k` ticks.
 function ticks(lo, hi, k) {
@@ -37,11 +34,11 @@ function el(tag, attrs, text) {
 // Draws into box the lines ({ name, ys, pinned, color }) over the armours
 // xs, with the current armour marked, and one legend button a line. The
 // drawing is `width` pixels wide (between 320 and 720), taller when narrow.
-function draw(box, legend, lines, xs, armor, width) {
+export function draw(box, legend, lines, xs, armor, width) {
   const W = Math.max(320, Math.min(720, width || 720));
   const H = Math.round(W < 560 ? W * 0.8 : W * 0.5);
   const to = xs[xs.length - 1];
-  Object.assign(g, { box, W, H, xs, lines, sx: null, sy: null });
+  Object.assign(g, { box, legend, W, H, xs, lines, sx: null, sy: null });
   const svg = el('svg', { viewBox: `0 0 ${W} ${H}`, role: 'img', 'aria-label': '均伤随敌方护甲变化' });
   box.replaceChildren(svg);
   legend.replaceChildren();
@@ -83,7 +80,7 @@ function draw(box, legend, lines, xs, armor, width) {
 }
 
 // Puts the marker on a line's sample j; its value, or null if there is none.
-function dot(name, j) {
+export function dot(name, j) {
   const c = g.lines.find(k => k.name === name);
   const d = g.box && g.box.querySelector('.dot');
   if (!c || !d || !g.sx || j < 0 || j >= c.ys.length) return null;
@@ -96,21 +93,26 @@ function dot(name, j) {
 }
 
 // Hides the marker.
-function undot() {
+export function undot() {
   const d = g.box && g.box.querySelector('.dot');
   if (d) d.setAttribute('visibility', 'hidden');
 }
 
-// The sample the marker is on, or -1 while it is hidden.
-function dotted() {
-  const d = g.box && g.box.querySelector('.dot');
-  return d && d.getAttribute('visibility') === 'visible' ? Number(d.dataset.j) : -1;
+// Marks one build's line and legend button highlighted ('' for none).
+export function hot(name) {
+  if (!g.box) return;
+  for (const e of g.box.querySelectorAll('.hot')) e.classList.remove('hot');
+  for (const e of g.legend.querySelectorAll('.hot')) e.classList.remove('hot');
+  if (!name) return;
+  const q = `[data-name="${CSS.escape(name)}"]`;
+  for (const e of g.box.querySelectorAll('path' + q)) e.classList.add('hot');
+  for (const e of g.legend.querySelectorAll('button' + q)) e.classList.add('hot');
 }
 
 // The line nearest a pointer event, measured vertically at the pointer's
 // armour (between two samples, on the straight piece drawn between them),
 // within reach of the line; and the sample nearest the pointer.
-function nearest(ev) {
+export function nearest(ev) {
   const svg = g.box && g.box.querySelector('svg');
   if (!svg || !g.sx) return null;
   const r = svg.getBoundingClientRect();
@@ -132,7 +134,7 @@ function nearest(ev) {
 // Marks the armours where another build takes the lead ({ at, name }):
 // a line across the chart, under the builds' lines, with a notch at its top
 // and a tooltip naming the new leader.
-function marks(list) {
+export function marks(list) {
   const svg = g.box && g.box.querySelector('svg');
   if (!svg || !g.sx) return;
   svg.querySelector('g.passes')?.remove();
@@ -146,6 +148,3 @@ function marks(list) {
   }
   svg.insertBefore(group, svg.querySelector('path.curve'));
 }
-
-return { COLORS, draw, dot, undot, dotted, nearest, marks };
-})();

@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The items a player holds (own: the next item is worked out from them)
 // and the items left out (x: every build holding one is hidden, as a filter
-// hides, positions kept): a row of the 20 item buttons for each, and the
-// step of a pass that leaves the builds out.
-'use strict';
+// hides, positions kept): a row of the 20 item buttons for each.
+import { $ } from './dom.js';
+import { buttons } from './filters.js';
+import { OWN, again, remember, st } from './state.js';
 
-const choices = (function () {
-
-const OWN = 4;          // items held at most: one more makes a build of five
+// The items held and left out drawn last.
+let drawn = [];
 
 // Each button pressed while its item is chosen; while four are held, the
 // others cannot be. The items left out are also named in a line, which
 // shows where their buttons are folded away, and on paper.
-function draw() {
+export function draw() {
+  if (drawn[0] === st.own && drawn[1] === st.out) return;
+  drawn = [st.own, st.out];
   for (const b of $('own-items').children) {
     const on = st.own.includes(b.dataset.item);
     b.setAttribute('aria-pressed', String(on));
@@ -25,11 +27,10 @@ function draw() {
 // The list with the item added, or taken away if it was there.
 const flip = (list, w) => (list.includes(w) ? list.filter(x => x !== w) : [...list, w]);
 
-// A row of item buttons (filters.buttons), each calling press with its
-// item.
+// A row of item buttons (filters.js), each calling press with its item.
 function row(id, press) {
   const r = $(id);
-  filters.buttons(r, 'item');
+  buttons(r, 'item');
   r.addEventListener('click', e => {
     const w = e.target.closest('button')?.dataset.item;
     if (w) press(w);
@@ -38,18 +39,16 @@ function row(id, press) {
 
 // Fills both rows. An item held changes only the next item; an item left
 // out ranks the page again.
-function wire() {
+export function wire(render) {
   row('own-items', w => {
     st.own = flip(st.own, w).slice(0, OWN);
-    draw();
-    upgrades.draw();
-    state.remember(true);
+    render();
+    remember(true);
   });
   row('out-items', w => {
     st.out = flip(st.out, w);
-    page.change(true);
+    again();
+    render();
+    remember(true);
   });
 }
-
-return { OWN, draw, wire };
-})();

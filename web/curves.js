@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's content: which builds it draws (the top of the view and the
-// pinned ones), their curves from the engine, their colours in the rows,
-// and the one build highlighted everywhere it is drawn. chart.js draws.
-'use strict';
-
-const curves = (function () {
+// pinned ones), their curves from the engine, their colours (which the
+// rows take too, rows.js), and the one build highlighted, with its point
+// under the pointer. chart.js draws.
+import * as chart from './chart.js';
+import { $, afterPaint } from './dom.js';
+import { st } from './state.js';
+import { firstInView } from './whole.js';
 
 const TOP = 5;          // builds of the current view drawn in the chart
 const SAMPLES = 60;     // intervals of armour along the chart
@@ -15,39 +17,86 @@ function span() {
   return { to: step * SAMPLES, step };
 }
 
-// Draws the chart's lines in their colours, and marks each row with its
-// line's colour.
-function draw() {
-  const c = st.chart, { step } = span();
-  c.xs = [];
-  for (let i = 0; i <= SAMPLES; i++) c.xs.push(i * step);
-  c.colors = new Map(c.curves.map((l, i) => [l.name, chart.COLORS[i % chart.COLORS.length]]));
-  for (const tr of document.querySelectorAll('tbody tr')) table.tint(tr);
-  chart.draw($('chart'), $('legend'), c.curves.map(l => ({ ...l, color: c.colors.get(l.name) })), c.xs, st.armor, c.width);
-  chart.marks(st.lead.passes);
-  mark(st.hot);
+// The builds the chart draws: the top of the rows on screen (the page, or
+// those at the top of the whole list's box where it last came to rest) and
+// the pinned ones.
+function drawn() {
+  const at = st.all ? st.chart.at : 0;
+  const top = st.view.rows.slice(at, at + TOP).map(r => r.name);
+  return top.concat(st.pinned.filter(n => !top.includes(n)));
 }
 
-// Shows one build at one chart sample: its line, point, row and figures.
+// What the chart's lines were last worked out for, which of those
+// workings-out is awaited (a newer one drops an older), what they gave,
+// and what was last drawn.
+let asked = [], token = 0, lines = '';
+const shown = { curves: st.chart.curves, width: -1, passes: null, hot: null, dot: null };
+
+// Draws the chart from the state. When the builds it follows, their pins,
+// the pass or the armour differ from those its lines were worked out for,
+// they are worked out again in a task of their own once the table is
+// painted, so a new ranking shows without waiting for the curves, and the
+// page is rendered again (render) if any line differs.
+export function draw(render) {
+  const names = drawn(), flags = names.map(n => st.pins.includes(n)).join();
+  const inputs = [st.kv, st.view, names.join('\n'), flags, st.armor];
+  if (inputs.some((x, i) => x !== asked[i])) {
+    asked = inputs;
+    const mine = ++token;
+    $('chart').setAttribute('aria-busy', 'true');
+    afterPaint(() => {
+      if (mine !== token) return;
+      const { to, step } = span();
+      const got = names.map(name => ({ name, ys: st.kv.curve(name, 0, to, step), pinned: st.pins.includes(name) }));
+      const key = JSON.stringify([st.armor, got]);
+      if (key !== lines) {
+        lines = key;
+        const c = st.chart;
+        c.curves = got;
+        c.xs = Array.from({ length: SAMPLES + 1 }, (_, i) => i * step);
+        c.colors = new Map(got.map((l, i) => [l.name, chart.COLORS[i % chart.COLORS.length]]));
+        render();
+      }
+      $('chart').setAttribute('aria-busy', 'false');
+    });
+  }
+  paint();
+}
+
+// Draws the lines in their colours when they, the box's width or the
+// armours where the lead changes differ from those drawn; then the
+// highlighted build and the point shown.
+function paint() {
+  const c = st.chart, s = shown;
+  const fresh = c.curves !== s.curves || (s.width >= 0 && c.width !== s.width);
+  if (fresh) {
+    chart.draw($('chart'), $('legend'), c.curves.map(l => ({ ...l, color: c.colors.get(l.name) })), c.xs, st.armor, c.width);
+    Object.assign(s, { curves: c.curves, width: c.width });
+  }
+  if (fresh || st.lead.passes !== s.passes) chart.marks(s.passes = st.lead.passes);
+  if (fresh || st.hot !== s.hot) chart.hot(s.hot = st.hot);
+  if (!fresh && st.dot === s.dot) return;
+  s.dot = st.dot;
+  const v = st.dot ? chart.dot(st.dot.name, st.dot.j) : null;
+  if (v === null) chart.undot();
+  $('tip').textContent = v === null ? '' : st.dot.name + '　敌方护甲 ' + c.xs[st.dot.j] + '　均伤 ' + v.toFixed(2);
+}
+
+// ===== pointing =====
+
+// One build shown at one chart sample, if the chart has that point.
 function point(name, j) {
-  const v = chart.dot(name, j);
-  if (v === null) return false;
-  mark(name);
-  $('tip').textContent = name + '　敌方护甲 ' + st.chart.xs[j] + '　均伤 ' + v.toFixed(2);
+  const c = st.chart.curves.find(l => l.name === name);
+  if (!c || j < 0 || j >= c.ys.length) return false;
+  st.dot = { name, j };
+  st.hot = name;
   return true;
 }
 
-// Highlights one build everywhere it is drawn: chart line, legend, rows.
+// One build highlighted everywhere it is drawn; none clears the point too.
 function mark(name) {
   st.hot = name;
-  document.querySelectorAll('.hot').forEach(e => e.classList.remove('hot'));
-  if (!name) {
-    chart.undot();
-    $('tip').textContent = '';
-    return;
-  }
-  const q = `[data-name="${CSS.escape(name)}"]`;
-  document.querySelectorAll(`#chart path${q}, #legend button${q}, tbody tr${q}`).forEach(e => e.classList.add('hot'));
+  if (!name) st.dot = null;
 }
 
 // The sample at the current armour, for a build chosen from table or legend.
@@ -56,59 +105,22 @@ function nowIndex() {
   return Math.round(st.armor / (xs[1] - xs[0] || 1));
 }
 
-// The builds the chart draws: the top of the rows on screen (the page, or
-// those at the top of the whole list's box) and the pinned ones.
-function drawn() {
-  const at = st.all ? whole.firstInView() : 0;
-  const top = st.view.rows.slice(at, at + TOP).map(r => r.name);
-  return top.concat(st.pinned.filter(n => !top.includes(n)));
-}
-
-// The chart follows the rows on screen. It is drawn in a task of its own
-// once the table is painted, so a new ranking shows without waiting for the
-// curves; a newer ranking drops a chart still waiting.
-function refresh() {
-  const token = ++st.chart.token;
-  $('chart').setAttribute('aria-busy', 'true');
-  afterPaint(() => {
-    if (token !== st.chart.token) return;
-    const { to, step } = span();
-    const lines = drawn()
-      .map(name => ({ name, ys: st.kv.curve(name, 0, to, step), pinned: st.pins.includes(name) }));
-    // Drawn again only when a line, or the current armour, differs.
-    const key = JSON.stringify([st.armor, lines]);
-    if (key !== st.chart.key) {
-      st.chart.key = key;
-      st.chart.curves = lines;
-      draw();
-    }
-    $('chart').setAttribute('aria-busy', 'false');
-  });
-}
-
-// Runs f after the next frame is painted (at once in a hidden page, which
-// paints no frames).
-function afterPaint(f) {
-  if (document.hidden) setTimeout(f, 0);
-  else requestAnimationFrame(() => setTimeout(f, 0));
-}
-
 // Connects the chart, its legend and the tables' rows: pointing at a line
 // or a row, or focusing a legend button, highlights that build; ← and →
-// move along a focused line. The chart is redrawn when its box's width
-// changes, and when the whole list, scrolled, comes to rest on other rows.
-function wire() {
+// move along a focused line. The chart follows the box's width, and the
+// whole list, scrolled, where it comes to rest.
+export function wire(render) {
   const box = $('chart'), legend = $('legend');
   let rest = 0;
   $('box').addEventListener('scroll', () => {
     clearTimeout(rest);
     if (st.all) rest = setTimeout(() => {
-      if (drawn().join('\n') !== st.chart.curves.map(l => l.name).join('\n')) refresh();
+      st.chart.at = firstInView();
+      render();
     }, 150);
   }, { passive: true });
   // A new width is drawn after the frame, once however often it changes
-  // before: drawn at once, it cost 15 ms of a 4×-slowed frame whenever a
-  // change of build size widened the table beside it.
+  // before: the table beside it may widen it in the frame of any input.
   st.chart.width = box.clientWidth;
   let resized = false;
   new ResizeObserver(en => {
@@ -119,43 +131,41 @@ function wire() {
     resized = true;
     afterPaint(() => {
       resized = false;
-      if (st.chart.curves.length) draw();
+      render();
     });
   }).observe(box);
 
-  // The ranking's tables (any may be the one in front) and the pinned builds'.
-  for (const tb of document.querySelectorAll('#pane tbody, #pinned tbody')) {
-    tb.addEventListener('pointerover', e => {
-      const tr = e.target.closest('tr');
-      if (tr && !point(tr.dataset.name, nowIndex())) mark(tr.dataset.name);
-    });
-    tb.addEventListener('pointerleave', e => { if (e.pointerType !== 'touch') mark(''); });
-  }
-
-  const hover = e => {
-    const n = chart.nearest(e);
-    if (n) point(n.name, n.j);
-    else mark('');
+  // Any change of the highlight, the point or the lines: drawn anew.
+  const show = f => e => {
+    if (f(e) !== false) render();
   };
+  for (const tb of document.querySelectorAll('#ranking tbody, #pinned tbody')) {
+    tb.addEventListener('pointerover', show(e => {
+      const tr = e.target.closest('tr');
+      if (!tr) return false;
+      if (!point(tr.dataset.name, nowIndex())) mark(tr.dataset.name);
+    }));
+    tb.addEventListener('pointerleave', show(e => (e.pointerType !== 'touch' ? mark('') : false)));
+  }
+  const hover = show(e => {
+    const n = chart.nearest(e);
+    if (!n || !point(n.name, n.j)) mark('');
+  });
   box.addEventListener('pointermove', hover);
   box.addEventListener('pointerdown', hover);
   // A finger lifted leaves the tapped line shown; a mouse moving off clears it.
-  box.addEventListener('pointerleave', e => { if (e.pointerType !== 'touch') mark(''); });
-  legend.addEventListener('focusin', e => { if (e.target.dataset.name) point(e.target.dataset.name, nowIndex()); });
-  legend.addEventListener('pointerover', e => {
+  box.addEventListener('pointerleave', show(e => (e.pointerType !== 'touch' ? mark('') : false)));
+  legend.addEventListener('focusin', show(e => (e.target.dataset.name ? point(e.target.dataset.name, nowIndex()) : false)));
+  legend.addEventListener('pointerover', show(e => {
     const b = e.target.closest('button');
-    if (b) point(b.dataset.name, nowIndex());
-  });
-  legend.addEventListener('focusout', () => mark(''));
-  legend.addEventListener('keydown', e => {
+    return b ? point(b.dataset.name, nowIndex()) : false;
+  }));
+  legend.addEventListener('focusout', show(() => mark('')));
+  legend.addEventListener('keydown', show(e => {
     const b = e.target.closest('button');
-    if (!b || (e.key !== 'ArrowLeft' && e.key !== 'ArrowRight')) return;
+    if (!b || (e.key !== 'ArrowLeft' && e.key !== 'ArrowRight')) return false;
     e.preventDefault();
-    const j = chart.dotted();
-    const at = j < 0 ? nowIndex() : j;
+    const at = st.dot ? st.dot.j : nowIndex();
     point(b.dataset.name, Math.max(0, Math.min(SAMPLES, at + (e.key === 'ArrowRight' ? 1 : -1))));
-  });
+  }));
 }
-
-return { refresh, mark, afterPaint, wire };
-})();

@@ -2,11 +2,12 @@
 // The engine's binding: the one file that knows the module's kv_* exports.
 // It gives the page, and the tests under node, the engine's answers in the
 // form they need: settings by field name, rows as cells, curves as numbers.
-// Loaded by the page as a plain script (the global `engine`), and by node
-// through require.
-'use strict';
+// A module of the page, of the tests under node and of the page's build;
+// its body is one function that needs nothing outside it, so that a worker
+// can run it from its text (source).
 
-const engine = (function binding() {
+// The binding, made by calling it: { FIELDS, Failure, listings, open }.
+function binding() {
 
 // ===== the listing =====
 
@@ -229,10 +230,11 @@ async function open(factory) {
   return kv;
 }
 
-// This file's script as text, for a worker that runs an engine of its own.
-const source = () => '(' + binding + ')()';
+return { FIELDS, Failure, listings, open };
+}
 
-return { FIELDS, Failure, listings, open, source };
-})();
+export const { FIELDS, Failure, listings, open } = binding();
 
-if (typeof module === 'object' && module.exports) module.exports = engine;
+// The binding as the text of an expression, for a worker that runs an
+// engine of its own.
+export const source = () => '(' + binding + ')()';

@@ -1,29 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings form: the eight fields, each read by the engine as the
-// console reads an answer, with a refused value marked and its range said.
-'use strict';
+// console reads an answer, with a refused value marked and its range said,
+// and the line that says the settings where the form folds (narrow.js).
+import { $ } from './dom.js';
+import { FIELDS } from './engine.js';
+import { GAP, parts } from './narrow.js';
+import { again, remember, st, take } from './state.js';
 
-const form = (function () {
+// What the fields were last drawn for: the engine, the texts, the refused.
+let drawn = [];
 
-// Gives the engine the typed settings; those it takes are in force (st.eff),
-// and a refused one keeps the value in force before it. Returns the names
-// of the refused.
-function take() {
+// Writes each field's text, marks the refused ones (a text too long to be
+// any answer is said to be so), and writes the settings in force into
+// their line, where a refused field also says what was typed.
+export function draw() {
+  if (drawn[0] === st.kv && drawn[1] === st.vals && drawn[2] === st.bad && drawn[3] === st.eff) return;
+  drawn = [st.kv, st.vals, st.bad, st.eff];
   const kv = st.kv;
-  kv.settings(st.eff);
-  const bad = kv.settings(st.vals);
-  for (const { name } of kv.fields) if (!bad.includes(name)) st.eff[name] = st.vals[name];
-  return bad;
-}
-
-// Gives the engine the typed settings and marks the refused ones. A text
-// too long to be any answer is said to be so.
-function apply() {
-  const kv = st.kv, bad = take();
   for (const { name, range } of kv.fields) {
     const input = $('f-' + name), msg = $('m-' + name);
     if (input.value !== st.vals[name]) input.value = st.vals[name];
-    if (bad.includes(name)) {
+    if (st.bad.includes(name)) {
       input.setAttribute('aria-invalid', 'true');
       msg.textContent = kv.fits(st.vals[name]) ? '应为 ' + range : '过长：最多 ' + kv.cap + ' 字节';
     } else {
@@ -31,38 +28,44 @@ function apply() {
       msg.textContent = '';
     }
   }
-  st.armor = Number(kv.values().armor);
-  narrow.say(bad);
+  $('line').replaceChildren(...parts(st.eff).flatMap((text, i) => {
+    const s = document.createElement('span'), f = FIELDS[i];
+    s.textContent = text;
+    if (st.bad.includes(f)) {
+      s.className = 'bad';
+      s.textContent += '（' + st.vals[f] + ' 有误）';
+    }
+    return i ? [GAP, s] : [s];
+  }));
 }
 
 // A field's text taken: judged at once, so that each key's text that the
 // engine takes is in force when a later one is refused (200 then 200x
 // ranks at 200, however fast it is typed); the ranking follows in the next
-// frame, and the first keystroke in a field starts a history entry that
-// the following ones rewrite.
-function typed(input) {
-  st.vals[input.name] = st.kv.clip(input.value);
+// frame (next), and the first keystroke in a field starts a history entry
+// that the following ones rewrite.
+function typed(input, next) {
+  st.vals = { ...st.vals, [input.name]: st.kv.clip(input.value) };
   take();
-  page.typed(!st.typing);
+  again();
+  next();
+  remember(!st.typing);
   st.typing = true;
 }
 
 // Connects the fields. While an input method composes a text, nothing is
 // taken; the text is taken when the composition ends.
-function wire() {
+export function wire(next) {
   const f = $('settings');
-  const ours = e => engine.FIELDS.includes(e.target.name);
+  const ours = e => FIELDS.includes(e.target.name);
   f.addEventListener('submit', e => e.preventDefault());
   f.addEventListener('input', e => {
-    if (ours(e) && !e.isComposing && !st.composing) typed(e.target);
+    if (ours(e) && !e.isComposing && !st.composing) typed(e.target, next);
   });
   f.addEventListener('compositionstart', () => { st.composing = true; });
   f.addEventListener('compositionend', e => {
     st.composing = false;
-    if (ours(e)) typed(e.target);
+    if (ours(e)) typed(e.target, next);
   });
   f.addEventListener('change', () => { st.typing = false; });
 }
-
-return { apply, wire };
-})();

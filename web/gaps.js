@@ -3,18 +3,24 @@
 // difference of its 均伤 from the first build of the current view, in points
 // and as a percentage, as the engine works it out. The ranking's rows get
 // no such cell.
-'use strict';
+import { $ } from './dom.js';
+import { explain } from './rows.js';
+import { st } from './state.js';
 
-const gaps = (function () {
+// What the column was last drawn for: the engine, the pass and the pins.
+let drawn = [];
 
-// Adds the column to the pinned table's head, and fills it in each row.
-function draw() {
+// Adds the column to the pinned table's head, and fills it in each row,
+// again when the pass or the pins differ.
+export function draw() {
+  if (drawn[0] === st.kv && drawn[1] === st.view && drawn[2] === st.pins) return;
+  drawn = [st.kv, st.view, st.pins];
   const t = $('pinned'), head = t.tHead.rows[0];
   if (head && head.cells.length === 12) {
     const th = document.createElement('th');
     th.scope = 'col';
     th.textContent = '与第一';
-    table.explain(th, 'col-gap');
+    explain(th, 'col-gap');
     head.append(th);
   }
   for (const tr of t.tBodies[0].rows) {
@@ -24,6 +30,3 @@ function draw() {
     td.textContent = g ? g.points + '（' + (g.percent || '—') + '）' : '—';
   }
 }
-
-return { draw };
-})();

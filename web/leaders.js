@@ -7,35 +7,50 @@
 // where there is none, the page's engine works it out a slice of armours a
 // task, after the ranking and the chart are drawn, so that the page never
 // stalls on it. A newer pass drops the answers still to come.
-'use strict';
-
-const leaders = (function () {
+import { $, afterPaint } from './dom.js';
+import { source } from './engine.js';
+import { st } from './state.js';
 
 const TO = 300;         // the last armour covered
-// Armours worked out in one task. An input that comes while one runs
-// waits for it: under node, a five-item pass, 10 armours take the engine
-// 2.0 ms a task and 30 take 5.3 ms, for 61 against 53 ms over 0-300.
+// Armours worked out in one task: an input that comes while one runs
+// waits for it, and more a task take little less time in all.
 const SLICE = 10;
 
-// Works the runs out again for the current view, then draws them: after
-// the next frame is painted, behind the chart, which asked first; in the
-// helper's engine when there is one, else here, a slice a task.
-function refresh() {
-  const lead = st.lead, token = ++lead.token;
-  $('leaders').setAttribute('aria-busy', 'true');
-  curves.afterPaint(() => {
-    if (token !== lead.token) return;
-    const w = helper();
-    if (w) w.postMessage({ token, values: st.kv.values(), words: st.words, out: st.out, to: TO });
-    else here(token);
-  });
+// What the runs were last worked out for (the engine and the pass), which
+// working-out is awaited (a newer pass drops an older), and the runs drawn.
+let asked = [], token = 0, shown = st.lead.runs;
+// What to call with the runs worked out.
+let got = () => {};
+
+// Works the runs out again when the pass differs from the one they were
+// worked out for: after the next frame is painted, behind the chart, which
+// asked first; in the helper's engine when there is one, else here, a
+// slice a task. The runs found are kept, and the page rendered again
+// (render); the list is drawn when they differ from those drawn.
+export function draw(render) {
+  if (asked[0] !== st.kv || asked[1] !== st.view) {
+    asked = [st.kv, st.view];
+    const mine = ++token;
+    got = runs => {
+      st.lead = { runs, passes: passes(runs) };
+      render();
+    };
+    $('leaders').setAttribute('aria-busy', 'true');
+    afterPaint(() => {
+      if (mine !== token) return;
+      const w = helper();
+      if (w) w.postMessage({ token: mine, values: st.kv.values(), words: st.words, out: st.out, to: TO });
+      else here(mine);
+    });
+  }
+  if (st.lead.runs !== shown) list(shown = st.lead.runs);
 }
 
 // Works the runs out on the page's own thread, a slice of armours a task.
-function here(token) {
-  const lead = st.lead, runs = [];
+function here(mine) {
+  const runs = [];
   const slice = from => {
-    if (token !== lead.token) return;
+    if (mine !== token) return;
     const to = Math.min(TO, from + SLICE - 1);
     for (const r of st.kv.leaders(from, to)) {
       const last = runs[runs.length - 1];
@@ -43,32 +58,24 @@ function here(token) {
       else runs.push(r);
     }
     if (to < TO) return setTimeout(() => slice(to + 1), 0);
-    done(runs);
+    got(runs);
   };
   slice(0);
 }
 
-// The runs worked out: kept and drawn.
-function done(runs) {
-  st.lead.runs = runs;
-  st.lead.passes = passes(runs);
-  draw();
-}
-
 // ===== the helper =====
-// A worker with an engine of its own, which ranks each pass again and works
-// its leaders out off the page's thread: worked out here, 10 armours a task
-// for about 1 s at 4× slowed CPU, they kept an input that came meanwhile
-// waiting (下一页 at 4×: 120 and 104 ms against 88 and 88 without them, two
-// interleaved runs of 11). None where workers cannot start (null); one that
-// fails hands the work back to the page.
+// A worker with an engine of its own (the page's module and binding, from
+// their text), which ranks each pass again and works its leaders out off
+// the page's thread: worked out here, they keep an input that comes
+// meanwhile waiting, on a slow machine for a second. None where workers
+// cannot start (null); one that fails hands the work back to the page.
 let worker;
 function helper() {
   if (worker !== undefined) return worker;
   worker = null;
   try {
     const text = 'var _scriptDir; var createKelvora = ' + createKelvora + ';\n' +
-      'const engine = ' + engine.source() + ';\n(' + helped + ')();\n';
+      '(' + helped + ')(' + source() + ', createKelvora);\n';
     const url = URL.createObjectURL(new Blob([text], { type: 'text/javascript' }));
     worker = new Worker(url);
     URL.revokeObjectURL(url);
@@ -76,8 +83,8 @@ function helper() {
     return worker;
   }
   worker.onmessage = ({ data }) => {
-    if (data.token !== st.lead.token) return;
-    if (data.runs) done(data.runs);
+    if (data.token !== token) return;
+    if (data.runs) got(data.runs);
     else fail();
   };
   worker.onerror = e => {
@@ -92,15 +99,17 @@ function helper() {
 function fail() {
   if (worker) worker.terminate();
   worker = null;
-  here(st.lead.token);
+  here(token);
 }
 
 // The helper's own script: each message ranks the pass it describes (the
 // settings in force, the filter words, the items left out) as the page
 // ranked it, and answers with its leaders, or with nothing on a failure.
-function helped() {
+// It runs in the worker from its text, on the binding and the module's
+// factory it is given there, and so names nothing of this file.
+function helped(engine, createKelvora) {
   const ready = engine.open(createKelvora);
-  onmessage = async ({ data }) => {
+  addEventListener('message', async ({ data }) => {
     try {
       const kv = await ready;
       if (kv.settings(data.values).length) throw new Error('settings refused');
@@ -109,7 +118,7 @@ function helped() {
     } catch (e) {
       postMessage({ token: data.token, error: String(e) });
     }
-  };
+  });
 }
 
 // The armours where the builds tied for the top change (not where the
@@ -120,9 +129,9 @@ function passes(runs) {
 }
 
 // One item a run: its armours, then its builds, a tie joined by ＝.
-function draw() {
+function list(runs) {
   const ol = $('leaders');
-  ol.replaceChildren(...st.lead.runs.map(r => {
+  ol.replaceChildren(...runs.map(r => {
     const li = document.createElement('li');
     li.dataset.from = r.from;
     li.dataset.to = r.to;
@@ -137,10 +146,6 @@ function draw() {
     });
     return li;
   }));
-  $('leaders-none').hidden = st.lead.runs.length > 0;
+  $('leaders-none').hidden = runs.length > 0;
   ol.setAttribute('aria-busy', 'false');
-  chart.marks(st.lead.passes);
 }
-
-return { refresh };
-})();

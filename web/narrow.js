@@ -6,49 +6,27 @@
 // scrolls sideways (page.css), told here how wide the names are, and a
 // table wider than its box says that it scrolls. The page's build writes
 // the start-up line into the page (prefill.js), through parts.
-'use strict';
-
-const narrow = (function () {
+import { FIELDS } from './engine.js';
 
 // The settings' names in their line, shorter than the form's labels.
 const SHORT = { ad: '攻击力', aps: '攻速', gain: '攻速收益', armor: '护甲', pb: '破败', mq: '魔切', sx: '三项', n: '组合数' };
-// The settings in the engine's order (from the page's binding, or under
-// node, where the page's build writes the start-up line, from its module).
-const FIELDS = (typeof engine === 'object' ? engine : require('./engine.js')).FIELDS;
-const GAP = '　';      // between two settings in the line
-// The tables that may scroll sideways: the ranking's (the one in front and
-// those behind, given their names' width too, for when they come to the
-// front), the pinned builds' and the next item's.
-const TABLES = '#pane table, #pinned, #upgrades';
+export const GAP = '　';      // between two settings in the line
+// The tables that may scroll sideways: the ranking's, the pinned builds'
+// and the next item's.
+const TABLES = '#ranking, #pinned, #upgrades';
 
-// Each setting of the line, as its short name and value ({ field: text }).
-function parts(v) {
+// Each setting of the line, as its short name and value ({ field: text }),
+// in the engine's order.
+export function parts(v) {
   return FIELDS.map(f => SHORT[f] + ' ' + v[f]);
-}
-
-// Writes the settings in force into their line; a refused field also says
-// what was typed, which the ranking does not use.
-function say(bad) {
-  const v = st.kv.values();
-  $('line').replaceChildren(...parts(v).flatMap((text, i) => {
-    const s = document.createElement('span'), f = FIELDS[i];
-    s.textContent = text;
-    if (bad.includes(f)) {
-      s.className = 'bad';
-      s.textContent += '（' + st.vals[f] + ' 有误）';
-    }
-    return i ? [GAP, s] : [s];
-  }));
 }
 
 // Marks the box of each table wider than it (.wide), which holds the
 // names and 均伤 in view as the table scrolls sideways (page.css), and
 // gives that table the width of its names' column, for the 均伤 column
-// held beside it. Every size is read before anything is written: a write
-// between two reads made the browser lay the page out again for the second
-// (14 ms of a 4×-slowed frame after a change of build size), and a table
-// that fits its box is left alone, since a new width on it restyles every
-// cell for nothing.
+// held beside it. Every size is read before anything is written, so that
+// the page is laid out once for them all, and a table that fits its box is
+// left alone, since a new width on it restyles every cell for nothing.
 function measure() {
   const seen = [...document.querySelectorAll(TABLES)].map(t => {
     const th = t.tHead.rows[0]?.cells[0], box = t.closest('.scroll');
@@ -66,17 +44,10 @@ function measure() {
 
 // Connects the folds (a tap opens or closes one) and measures the tables
 // again whenever they or the ranking's box change size.
-function wire() {
+export function wire() {
   for (const b of document.querySelectorAll('button.fold')) {
     b.addEventListener('click', () => b.setAttribute('aria-expanded', String(b.getAttribute('aria-expanded') !== 'true')));
   }
   const ro = new ResizeObserver(measure);
   for (const e of document.querySelectorAll('#box, ' + TABLES)) ro.observe(e);
 }
-
-if (typeof document === 'object') wire();
-
-return { GAP, parts, say };
-})();
-
-if (typeof module === 'object' && module.exports) module.exports = narrow;

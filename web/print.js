@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page on paper (page.css lays it out). In 全部显示 the box holds only
+// The page on paper (media.css lays it out). In 全部显示 the box holds only
 // the rows in its view; on paper the list is every build of the pass. For
 // printing, the table gets a second body with every row, which only paper
 // shows (so the screen never lays it out), taken away after.
-'use strict';
-
-(function () {
+import { $ } from './dom.js';
+import { fillBody } from './rows.js';
+import { st } from './state.js';
 
 // Fetches what the whole list still lacks, in place of the chunks still to
 // come, and adds the body of every row.
@@ -18,7 +18,7 @@ function fill() {
   t.setAttribute('aria-busy', 'false');
   const paper = document.createElement('tbody');
   paper.className = 'paper';
-  table.fillBody(paper, view.rows);
+  fillBody(paper, view.rows);
   t.append(paper);
 }
 
@@ -28,11 +28,8 @@ function back() {
 
 // Printing starts and ends with these events, and an emulated print medium
 // with the change of the print query.
-function wire() {
+export function wire() {
   window.addEventListener('beforeprint', fill);
   window.addEventListener('afterprint', back);
   matchMedia('print').addEventListener('change', e => (e.matches ? fill() : back()));
 }
-
-wire();
-})();

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's state, in one object, and the address and history that hold
-// it. Every drawing reads from `st`; the other scripts change it and draw.
-'use strict';
+// it. The input handlers change `st` and ask for a render (render.js),
+// which draws every part from it. A list or a record in `st` is replaced,
+// never changed in place, so that a part can tell its inputs changed by
+// comparing them with those it last drew.
+import { afterPaint } from './dom.js';
+import { FIELDS } from './engine.js';
 
-const $ = id => document.getElementById(id);
+export const OWN = 4;   // items held at most: one more makes a build of five
 
-const st = {
+export const st = {
   kv: null,         // the engine (engine.js), once started
 
   // What a link holds.
@@ -13,17 +17,19 @@ const st = {
   eff: {},          // last accepted text of each field (what the engine holds)
   words: [],        // filter words in force, in order
   pins: [],         // pinned build names
-  own: [],          // items held, at most four, for the next item (own)
+  own: [],          // items held, at most OWN, for the next item (own)
   out: [],          // items left out: builds holding one are hidden (x)
 
   // What is on screen.
   start: {},        // the program's start-up values
+  bad: [],          // names of the fields whose typed text the engine refused
   starts: [0],      // slot where each page so far begins; the last is the page shown
   all: false,       // the whole ranking is listed
   view: null,       // the current pass: { total, visible, rows, head (the column labels) }
   armor: 0,         // the enemy's armour in force, as the engine holds it
   pinned: [],       // names of the pinned builds this pass holds
   hot: '',          // name of the highlighted build
+  dot: null,        // the chart's point shown: { name, j (its sample) }, or null
   typing: false,    // a field is being typed: its history entry is rewritten
   composing: false, // an input method is composing a text in a field or the filter box
   note: '',         // what the filter box says of words or pins not taken
@@ -31,9 +37,9 @@ const st = {
   history: { due: false, push: false },  // an address to write after the frame, and whether as a new entry
 
   // The chart: its lines ({ name, ys, pinned }), the armour of each
-  // sample, each build's colour, the box's width, which drawing is awaited
-  // (a newer ranking drops an older one), and what was drawn last.
-  chart: { curves: [], xs: [], colors: new Map(), width: 0, token: 0, key: '' },
+  // sample, each build's colour, the box's width, and the first row of
+  // the whole list it was last asked to follow.
+  chart: { curves: [], xs: [], colors: new Map(), width: 0, at: 0 },
 
   // The whole list, scrolled: a row's height, the box's height inside its
   // border, the rows that fit it, which listing the chunks being fetched
@@ -41,28 +47,34 @@ const st = {
   list: { rowH: 32, inner: 0, fit: 0, token: 0, held: '' },
 
   // The leader at every armour: its runs ({ from, to, names }) as the
-  // engine gives them, the armours where another build takes the lead
-  // ({ at, name }), and which working-out is awaited.
-  lead: { runs: [], passes: [], token: 0 },
-
-  // The next item: which drawing of its table is awaited.
-  upgrades: { token: 0 },
-
-  // The ranking as CSV: the file's address, and whether it holds the view
-  // on screen.
-  csv: { url: '', fresh: false },
+  // engine gives them, and the armours where another build takes the lead
+  // ({ at, name }).
+  lead: { runs: [], passes: [] },
 };
 
-const state = (function () {
+// ===== the settings =====
+
+// Gives the engine the typed settings; those it takes are in force (st.eff),
+// and a refused one keeps the value in force before it (st.bad names them).
+export function take() {
+  const kv = st.kv;
+  kv.settings(st.eff);
+  const bad = kv.settings(st.vals), eff = { ...st.eff };
+  for (const { name } of kv.fields) if (!bad.includes(name)) eff[name] = st.vals[name];
+  if (JSON.stringify(eff) !== JSON.stringify(st.eff)) st.eff = eff;
+  if (bad.join() !== st.bad.join()) st.bad = bad;
+}
+
+// ===== the link =====
 
 // Reads settings, filters, pins, and items held and left out from a link's
 // query string. A filter word or pin given twice counts once; one too long
 // to be any name is left out, and the filter box says so. Items held or
 // left out are item names, each once; others are passed over.
-function fromLink(search) {
+export function fromLink(search) {
   const q = new URLSearchParams(search), kv = st.kv;
   const vals = {};
-  for (const f of engine.FIELDS) vals[f] = q.has(f) ? kv.clip(q.get(f)) : st.start[f];
+  for (const f of FIELDS) vals[f] = q.has(f) ? kv.clip(q.get(f)) : st.start[f];
   const words = [], pins = [];
   let long = 0;
   const keep = (list, x) => {
@@ -76,7 +88,7 @@ function fromLink(search) {
     eff: { ...st.start },
     words,
     pins,
-    own: items(q.getAll('own')).slice(0, choices.OWN),
+    own: items(q.getAll('own')).slice(0, OWN),
     out: items(q.getAll('x')),
     note: long ? `链接中 ${long} 个筛选词或固定的组合过长（最多 ${kv.cap} 字节），未采用` : '',
   };
@@ -89,9 +101,9 @@ function items(names) {
 
 // The query string of what is on screen: each setting at the value in
 // force, which a refused text leaves as it was.
-function toLink() {
+export function toLink() {
   const q = new URLSearchParams();
-  for (const f of engine.FIELDS) q.append(f, st.eff[f]);
+  for (const f of FIELDS) q.append(f, st.eff[f]);
   for (const w of st.words) q.append('f', w);
   for (const p of st.pins) q.append('pin', p);
   for (const w of st.own) q.append('own', w);
@@ -101,15 +113,15 @@ function toLink() {
 
 // Records the state in the browser's history: a new entry, or the same one
 // rewritten while a field is being typed. The address is written once the
-// frame that shows the change is painted (writing it costs a layout, and
-// in Chromium much more), and once for any changes before that frame: a
-// new entry if any of them asked for one.
-function remember(push) {
+// frame that shows the change is painted (writing it costs a layout), and
+// once for any changes before that frame: a new entry if any of them asked
+// for one.
+export function remember(push) {
   const h = st.history;
   h.push = h.push || push;
   if (h.due) return;
   h.due = true;
-  curves.afterPaint(() => {
+  afterPaint(() => {
     const rec = { vals: { ...st.vals }, eff: { ...st.eff }, words: [...st.words], pins: [...st.pins], own: [...st.own], out: [...st.out] };
     if (h.push) history.pushState(rec, '', toLink());
     else history.replaceState(rec, '', toLink());
@@ -117,8 +129,9 @@ function remember(push) {
   });
 }
 
-// Puts a recorded or linked state in place.
-function put(rec) {
+// Puts a recorded or linked state in place, to be ranked from its first
+// page.
+export function put(rec) {
   st.vals = { ...rec.vals };
   st.eff = { ...rec.eff };
   st.words = [...rec.words];
@@ -127,8 +140,13 @@ function put(rec) {
   st.out = [...(rec.out ?? [])];
   st.note = rec.note || '';
   st.all = false;
+  st.starts = [0];
   st.typing = false;
 }
 
-return { fromLink, toLink, remember, put };
-})();
+// A change that ranks again: shown from its first page, the whole list
+// closed.
+export function again() {
+  st.all = false;
+  st.starts = [0];
+}

@@ -3,27 +3,34 @@
 // that item as the console ranks builds of that size (its 均伤 and
 // position as the console's listing shows them), best first, with the gain
 // over the held items alone.
-'use strict';
+import { $, afterPaint } from './dom.js';
+import { st } from './state.js';
 
-const upgrades = (function () {
+// What the table was last drawn for (the engine, the pass, the items held),
+// and which drawing of it after a frame is awaited (a newer drops an older).
+let drawn = [], token = 0;
 
-// Draws the table again after the next frame, behind the chart: the
-// ranking's rows are what an input is for, and the frame that shows them
-// no longer waits for this table (a key in 敌方护甲 at 4× slowed CPU, 9 ms
-// of script and the table's layout). A newer call drops an older one.
-function refresh() {
-  const token = ++st.upgrades.token;
+// Draws the table when the pass or the items held differ from those drawn:
+// for a new pass after the next frame, behind the chart, since the
+// ranking's rows are what an input is for and their frame need not wait
+// for this table; for new items held, at once.
+export function draw() {
+  const [kv, view, own] = drawn;
+  if (kv === st.kv && view === st.view && own === st.own) return;
+  drawn = [st.kv, st.view, st.own];
+  if (kv === st.kv && view === st.view) return fill();
+  const mine = ++token;
   $('upgrades').setAttribute('aria-busy', 'true');
-  curves.afterPaint(() => {
-    if (token !== st.upgrades.token) return;
-    draw();
+  afterPaint(() => {
+    if (mine !== token) return;
+    fill();
     $('upgrades').setAttribute('aria-busy', 'false');
   });
 }
 
 // Fills the table from the engine, and says which size it ranks. A cell is
 // written only when its text differs: each new text costs its layout.
-function draw() {
+function fill() {
   const rows = st.kv.upgrades(st.own);
   const n = st.own.length + 1;
   $('next-note').textContent = (st.own.length ? '已有 ' + st.own.join('、') + '，再加一件：' : '')
@@ -48,6 +55,3 @@ function fresh() {
   for (let i = 0; i < 4; i++) tr.append(document.createElement('td'));
   return tr;
 }
-
-return { refresh, draw };
-})();

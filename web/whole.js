@@ -4,15 +4,15 @@
 // box's view, stays at its top with the table in it, clipped at its foot.
 // The rows come from the engine a chunk at a time, each chunk its own
 // task, so that the page never stalls on the whole ranking at once.
-'use strict';
+import { $ } from './dom.js';
+import { fillBody, fillRow } from './rows.js';
+import { st } from './state.js';
 
-const whole = (function () {
-
-const FIRST = 40;       // rows fetched with the list's first screen, more than it shows
+export const FIRST = 40;       // rows fetched with the list's first screen, more than it shows
 const CHUNK = 250;      // rows fetched in each later task
 
 // Fetches the next chunk of the whole list, unless the list was redrawn since.
-function more(token) {
+export function more(token) {
   const t = $('ranking'), view = st.view;
   const last = view.rows[view.rows.length - 1];
   if (token !== st.list.token) return;
@@ -34,14 +34,12 @@ function more(token) {
 // Sizes the box for the whole list and draws the rows in view. Every size
 // is read before anything is written: opened from the page view, from its
 // rows while the page is still laid out from the last frame, so that the
-// frame that shows the list lays the page out once (opening the list at 4×
-// slowed CPU: 17 ms of forced layout gone). The box keeps the height of a
-// page of rows, at most 85% of the window: opened on a wide screen, it
-// moves nothing below it, so that the page below is not painted again (23
-// ms at 4×) and 全部显示 stays under the pointer. A list already open
-// gets its new length at once; one being opened, after its first frame
-// (reach).
-function layout() {
+// frame that shows the list lays the page out once. The box keeps the
+// height of a page of rows, at most 85% of the window: opened on a wide
+// screen, it moves nothing below it, and 全部显示 stays under the pointer.
+// A list already open gets its new length at once; one being opened,
+// after its first frame (reach).
+export function layout() {
   const box = $('box'), t = $('ranking'), tbody = t.tBodies[0], l = st.list;
   l.rowH = tbody.rows.length ? tbody.rows[0].getBoundingClientRect().height : l.rowH;
   const headH = t.tHead.getBoundingClientRect().height;
@@ -57,9 +55,9 @@ function layout() {
 
 // Gives the box the whole list's length to scroll through, unless the list
 // was redrawn since. Opening the list, this waits for the frame that shows
-// its first rows: the box, turned into a scroller, is rastered anew over
-// its whole area, which took that frame 15 to 25 ms at 4× slowed CPU.
-function reach(token) {
+// its first rows: the box, turned into a scroller, is painted anew over
+// its whole area.
+export function reach(token) {
   const l = st.list;
   if (token !== l.token) return;
   $('box').classList.add('all');
@@ -69,7 +67,7 @@ function reach(token) {
 // Redraws the rows that the box's scroll position brings into view, one
 // more than fit, shifted up by the part of a row scrolled past so that the
 // rows glide under the header rather than jump a row at a time.
-function paint(top = $('box').scrollTop) {
+export function paint(top = $('box').scrollTop) {
   const at = firstInView(top);
   const tbody = $('ranking').tBodies[0];
   keyBody(tbody, st.view.rows.slice(at, at + st.list.fit + 1));
@@ -78,7 +76,7 @@ function paint(top = $('box').scrollTop) {
 
 // Index of the first row in view, the box scrolled to top (by default,
 // where it is).
-function firstInView(top = $('box').scrollTop) {
+export function firstInView(top = $('box').scrollTop) {
   return Math.max(0, Math.min(Math.floor(top / st.list.rowH), st.view.visible - st.list.fit));
 }
 
@@ -103,7 +101,7 @@ function keyBody(tbody, rows) {
   const stay = tbody.rows.length - gone.length;
   const focused = tbody.contains(document.activeElement);   // a row that stays holds the focus (a lost one gave it to the box)
   if (!focused && 2 * stay < rows.length) {
-    table.fillBody(tbody, rows);
+    fillBody(tbody, rows);
   } else {
     for (const tr of gone) tr.remove();
     const kept = new Map([...tbody.rows].map(tr => [tr.line, tr]));
@@ -115,7 +113,7 @@ function keyBody(tbody, rows) {
         continue;
       }
       const fresh = gone.pop() || document.createElement('tr');
-      table.fillRow(fresh, r);
+      fillRow(fresh, r);
       tbody.insertBefore(fresh, at);
     }
   }
@@ -128,14 +126,11 @@ function keyBody(tbody, rows) {
   }
 }
 
-// Connects the box: scrolling redraws the rows in view, a new size lays
+// Connects the box: scrolling asks for the rows in view, a new size lays
 // the list out again, and focus gone elsewhere is no longer owed to a pin.
-function wire() {
+export function wire(render) {
   const box = $('box');
-  box.addEventListener('scroll', () => { if (st.all) paint(); }, { passive: true });
+  box.addEventListener('scroll', () => { if (st.all) render(); }, { passive: true });
   box.addEventListener('focusout', e => { if (!box.contains(e.relatedTarget)) st.list.held = ''; });
   window.addEventListener('resize', () => { if (st.all) layout(); });
 }
-
-return { FIRST, more, layout, reach, paint, firstInView, wire };
-})();

@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes into the page's shell what the page shows before its engine has
-// started, asked of that engine (built for node) through the page's own
-// binding: each field's start-up value, the settings' folded line (as
+// Makes the page's shell: the page's HTML with its bundled stylesheet and
+// script (esbuild's main.css and main.js, in place of the tags that name
+// them), and what the page shows before its engine has started, asked of
+// that engine (built for node) through the page's own binding: each field's start-up value, the settings' folded line (as
 // web/narrow.js writes it), the rows of 20 item buttons, and the rows a
 // page of the ranking holds, whose room is kept until they come. The page
 // then paints its first frame as it will stay, instead of moving when the
 // engine is ready.
-// usage: node prefill.js IN OUT MODULE BINDING
+// usage: node prefill.js IN OUT MODULE BINDING BUNDLE
+//   (BUNDLE: the folder of esbuild's main.js and main.css)
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const { pathToFileURL } = require('url');
 
-const [input, output, mod, binding] = process.argv.slice(2);
-const engine = require(path.resolve(binding));
-const narrow = require(path.join(path.dirname(path.resolve(binding)), 'narrow.js'));
+const [input, output, mod, binding, bundle] = process.argv.slice(2);
+const load = file => import(pathToFileURL(path.resolve(file)).href);
 
 // Text for an attribute or an element's content.
 const esc = s => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
@@ -28,8 +30,24 @@ function once(page, from, to) {
   return page.slice(0, at) + to + page.slice(at + from.length);
 }
 
-engine.open(require(path.resolve(mod))).then(kv => {
+// The bundle's file, to be put inside a <style> or <script> element, which
+// a closing tag in the file would end early: the build stops on one.
+function inner(name) {
+  const text = fs.readFileSync(path.join(bundle, name), 'utf8');
+  if (/<\/(script|style)/i.test(text)) {
+    console.error(`prefill: ${name} holds a closing tag`);
+    process.exit(1);
+  }
+  return text;
+}
+
+(async () => {
+  const engine = await load(binding);
+  const narrow = await load(path.join(path.dirname(binding), 'narrow.js'));
+  const kv = await engine.open(require(path.resolve(mod)));
   let page = fs.readFileSync(input, 'utf8');
+  page = once(page, '<link rel="stylesheet" href="main.css">', '<style>\n' + inner('main.css') + '</style>');
+  page = once(page, '<script src="main.js"></script>', '<script>\n' + inner('main.js') + '</script>');
   for (const f of engine.FIELDS) {
     const tag = `<input id="f-${f}" name="${f}"`;
     page = once(page, tag, `${tag} value="${esc(kv.start[f])}"`);
@@ -46,4 +64,4 @@ engine.open(require(path.resolve(mod))).then(kv => {
       `<button type="button" data-${key}="${esc(w)}" aria-pressed="false">${esc(w)}</button>`).join('') + '</div>');
   }
   fs.writeFileSync(output, page);
-});
+})();

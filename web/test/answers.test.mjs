@@ -142,6 +142,7 @@ describe('answers equal the native console\'s', () => {
     await page.waitForSelector('#leaders[aria-busy="false"]');
     await page.evaluate(() => {
       window.asked = 0;
+      const { st } = window.kelvora;
       const own = st.kv.leaders;
       st.kv.leaders = (...a) => (window.asked++, own(...a));
     });

@@ -40,7 +40,7 @@ export function dialogues() {
 // binding, and the settings' names in the engine's order (the binding
 // learns them from the first engine).
 const require = createRequire(import.meta.url);
-export const binding = require(join(root, 'web/engine.js'));
+export const binding = await import(pathToFileURL(join(root, 'web/engine.js')).href);
 export function engine() {
   return binding.open(require(nodeModule));
 }

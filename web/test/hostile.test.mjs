@@ -145,6 +145,7 @@ test('an engine that fails is said, replaced, and given the player\'s settings, 
   t.after(() => p.close());
   // The engine's pass faults as a WebAssembly trap does.
   await p.evaluate(async () => {
+    const { st, engine } = window.kelvora;
     st.kv = await engine.open(async () => {
       const M = await createKelvora();
       M._kv_rank = () => { throw new WebAssembly.RuntimeError('memory access out of bounds'); };

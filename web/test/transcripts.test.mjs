@@ -37,7 +37,7 @@ describe('recorded dialogues in Chromium', () => {
       // A fresh instance of the page's own module, through the page's own
       // binding, so the page's state is left alone; bytes cross as base64.
       const b64 = await page.evaluate(async input => {
-        const kv = await engine.open(createKelvora);
+        const kv = await window.kelvora.engine.open(createKelvora);
         const out = kv.dialogue(Uint8Array.from(atob(input), c => c.charCodeAt(0)));
         let s = '';
         for (let i = 0; i < out.length; i += 0x8000) s += String.fromCharCode.apply(null, out.subarray(i, i + 0x8000));

@@ -187,40 +187,11 @@ function alone(p, name) {
   }, name);
 }
 
-// A table behind the ranking holds the page after the one shown, once the
-// page is idle: its first row comes one position after the shown last.
-const ahead = p => p.waitForFunction(() => {
-  const no = tr => Number(tr?.cells[11].textContent.replace(/\D/g, ''));
-  const next = no(document.querySelector('#ranking tbody tr:last-child')) + 1;
-  return [...document.querySelectorAll('#pane .ahead tbody tr:first-child')].some(tr => no(tr) === next);
-});
-// Whether the ranking's tables behind are out of reach: the one sheet in
-// front, and those behind, as hidden from assistive technology or not, and
-// the Tab order of their buttons.
-const reach = p => p.$$eval('#pane .sheet', l => {
-  const hidden = ss => [...new Set(ss.map(s => s.getAttribute('aria-hidden')))];
-  const tabs = ss => [...new Set(ss.flatMap(s => [...s.querySelectorAll('button')].map(b => b.tabIndex)))];
-  const f = l.filter(s => !s.classList.contains('ahead')), b = l.filter(s => s.classList.contains('ahead'));
-  return { front: [f.length, hidden(f), tabs(f)], behind: [hidden(b), tabs(b)] };
-});
-const outOfReach = { front: [1, [null], [0]], behind: [['true'], [-1]] };
-
-test('下一页 shows the next page drawn ahead, in its own pass, and leaves the focus in the ranking; nothing reaches the table behind', async t => {
+test('下一页 shows the next page, in its own pass, and leaves the focus in the ranking; 上一页 and 全部显示 start again from the first', async t => {
   const start = { ad: '100', aps: '0.8', gain: '0.625', n: '2' };
   const p = await tab(t, { n: '2' });
-  await ahead(p);
-  assert.deepEqual(await reach(p), outOfReach, 'the table behind is hidden from readers and from the keyboard');
-  assert.equal(await p.evaluate(() => {
-    const no = document.querySelector('#pane .ahead tbody tr:last-child td:last-child').textContent;
-    getSelection().removeAllRanges();
-    return window.find(no);
-  }), false, 'nor is its text found in the page');
-  await p.emulateMediaType('print');
-  assert.equal(await p.$$eval('#pane tbody tr', l => l.filter(e => e.getClientRects().length).length), 20, 'nor is it printed');
-  await p.emulateMediaType(null);
 
-  // A new pass, and 下一页 in the frame after it, before the table behind
-  // could be drawn for that pass: the new pass's second page.
+  // A new pass, and 下一页 in the frame after it: the new pass's second page.
   const later = consoleListings({ ...start, armor: '150' }).at(-1).rows;
   await p.evaluate(() => new Promise(done => {
     const f = document.getElementById('f-armor');
@@ -228,52 +199,35 @@ test('下一页 shows the next page drawn ahead, in its own pass, and leaves the
     f.dispatchEvent(new Event('input', { bubbles: true }));
     requestAnimationFrame(() => requestAnimationFrame(() => { document.getElementById('next').click(); done(); }));
   }));
-  assert.deepEqual(await pageRows(p), later.slice(20, 40), 'not the page drawn ahead for the pass before');
+  assert.deepEqual(await pageRows(p), later.slice(20, 40), 'the page of the new pass');
 
-  // Drawn ahead and brought to the front: its rows, its pins reachable,
-  // and its rows highlighted under the pointer.
-  await ahead(p);
-  await p.evaluate(() => { window.behind = document.querySelector('#pane .ahead table'); });
+  // The next page: its rows, highlighted under the pointer.
   await p.click('#next');
   assert.deepEqual(await pageRows(p), later.slice(40, 60));
-  assert.ok(await p.evaluate(() => document.getElementById('ranking') === window.behind), 'the table behind came to the front');
-  assert.deepEqual(await reach(p), outOfReach, 'the table that went behind is out of reach');
   await p.hover('#ranking tbody tr:nth-child(2) td:nth-child(5)');
   assert.deepEqual(await p.$$eval('#ranking tr.hot', r => r.map(e => e.dataset.name)), [later[41][0]]);
 
   // A press that leaves the focus on a pin in the ranking (as a click does
   // in browsers that focus no button): the page is drawn where the focus is.
-  await ahead(p);
   await p.focus('#ranking tbody tr:nth-child(3) button.pin');
   await p.evaluate(() => document.getElementById('next').click());
   assert.deepEqual(await pageRows(p), later.slice(60, 80));
   assert.equal(await p.evaluate(() => document.activeElement.closest('table')?.id), 'ranking', 'the focus stays in the ranking');
   assert.equal(await p.evaluate(() => document.activeElement.closest('tr').dataset.name), later[62][0]);
 
-  // The first page, shown and then left by 下一页, is kept behind: 上一页
-  // and 全部显示 bring it back to the front.
+  // 上一页 back to the first page, and the whole list from a later page,
+  // start with the first page's rows.
   await p.click('#all');
   await p.waitForSelector('#ranking[aria-busy="false"]');
   await p.click('#all');
-  await ahead(p);
-  await p.evaluate(() => { window.first = document.getElementById('ranking'); });
   await p.click('#next');
-  await ahead(p);
-  const first = () => p.evaluate(() => document.getElementById('ranking') === window.first);
   await p.click('#prev');
   assert.deepEqual(await pageRows(p), later.slice(0, 20));
-  assert.ok(await first(), '上一页 to the first page shows it from behind');
   await p.click('#next');
   assert.deepEqual(await pageRows(p), later.slice(20, 40));
-  await ahead(p);
   await p.click('#all');
-  assert.ok(await first(), 'the whole list starts on the first page kept behind');
   const listed = await pageRows(p);
   assert.deepEqual(listed, later.slice(0, listed.length));
-  assert.deepEqual(await reach(p), outOfReach);
-  // The page that went behind for the list: its text is not found in the
-  // page once it is idle.
-  await p.waitForFunction(no => { getSelection().removeAllRanges(); return !window.find(no); }, { timeout: 5000 }, 'NO：40');
 });
 
 test('show-all reaches the last build, as the console lists it', async t => {

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one render: the pass ranked for the state, then every part of the
+// page drawn from the state, each by its own module. A part whose inputs
+// are the same as when it was last drawn is left as it is; the parts that
+// cost the most (the chart, the next item, the leaders) are worked out
+// after the frame that shows the ranking, and render again when they have
+// something new to show.
+import * as choices from './choices.js';
+import * as curves from './curves.js';
+import * as filters from './filters.js';
+import * as form from './form.js';
+import * as gaps from './gaps.js';
+import * as leaders from './leaders.js';
+import * as pins from './pins.js';
+import { st } from './state.js';
+import * as table from './table.js';
+import * as upgrades from './upgrades.js';
+
+// What the pass was last ranked for: the engine, the settings in force,
+// the filter words and the items left out.
+let ranked = [];
+
+// Ranks the pass again when the engine or what it is ranked for differ: a
+// new view, shown from its first page.
+function pass() {
+  const kv = st.kv;
+  if (ranked[0] === kv && ranked[1] === st.eff && ranked[2] === st.words && ranked[3] === st.out) return;
+  ranked = [kv, st.eff, st.words, st.out];
+  kv.settings(st.eff);
+  const { total, visible } = kv.view(st.words, st.out);
+  st.armor = Number(kv.values().armor);
+  st.starts = [0];
+  st.chart.at = 0;
+  st.view = { total, visible, rows: [], head: [] };
+}
+
+// Draws the page from the state: the form, the ranking, the pinned builds
+// under the ranking's column labels, the filter and the item rows; then
+// the chart, the next item and the leaders, which follow after the frame.
+export function render() {
+  pass();
+  form.draw();
+  table.draw();
+  pins.draw(render);
+  gaps.draw();
+  filters.draw(render);
+  choices.draw();
+  curves.draw(render);
+  upgrades.draw();
+  leaders.draw(render);
+}
+
+// Renders at the start of the next frame, once for every change asked for
+// before it; until then the ranking says it is busy. A key typed in a
+// field is ranked so: ranked in the key's own task, the new rows would be
+// laid out there, for the caret, and again in the frame.
+let waiting = false;
+export function next() {
+  table.busy();
+  if (waiting) return;
+  waiting = true;
+  const run = () => {
+    waiting = false;
+    render();
+  };
+  if (document.hidden) run();
+  else requestAnimationFrame(run);
+}
