@@ -28,7 +28,7 @@ export function draw() {
       msg.textContent = '';
     }
   }
-  $('line').replaceChildren(...parts(st.eff).flatMap((text, i) => {
+  $('line').replaceChildren(...parts(kv.values()).flatMap((text, i) => {
     const s = document.createElement('span'), f = FIELDS[i];
     s.textContent = text;
     if (st.bad.includes(f)) {

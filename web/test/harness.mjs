@@ -179,7 +179,9 @@ function buildLine() {
   try {
     const m = readFileSync(join(root, 'README.md'), 'utf8').match(/^ {4}(.*\S) && \.\/build\/kelvora$/m);
     if (m) return m[1];
-  } catch {}
+  } catch {
+    // No README to read: the words below say where the line is.
+  }
   return '(README.md, "Build and run")';
 }
 
