@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The item file's reader and writer. A file is one item a line: its name,
-// then its four values (fields[]) separated by spaces or tabs; '#' starts a
-// comment; blank lines are allowed; an item the file does not name keeps
-// its compiled-in values.
+// then its four values (fields[]) and any rules (itemkeys[], KEY=VALUE),
+// separated by spaces or tabs; or a name and "-", which removes the item.
+// '#' starts a comment; blank lines are allowed; an item the file does not
+// name keeps its compiled-in values and rules, and a name that no
+// compiled-in item has adds an item.
 #include "items/items.h"
 
 #include <climits>
@@ -22,6 +24,9 @@ static constexpr bool fits() {
     return true;
 }
 static_assert(fits(), "an item's range lets a build's sum leave int");
+// On-hit damage adds up to three answers as well.
+static_assert(5LL * itemkeys[2].hi + 3LL * lim <= INT_MAX && 5LL * itemkeys[3].hi <= INT_MAX,
+              "an item's on-hit damage lets a build's sum leave int");
 
 // ===== encodings =====
 // A file is UTF-8 or GBK, told apart by the bytes. Each encoding is checked
@@ -138,19 +143,102 @@ std::string itemvalue(const itemfield& f, std::string_view w, weapon& x) {
     return name + " out of range (" + std::to_string(f.lo) + " to " + std::to_string(f.hi) + ")";
 }
 
-namespace {
+std::string rulevalue(const itemkey& f, std::string_view w, rule& x) {
+    int v;
+    const std::string what = f.what;
+    if (wordint(std::string(w), v) && f.holds(v)) {
+        x.*f.v = v;
+        return "";
+    }
+    if (!wordint(std::string(w), v) && !numeric(w, false)) return what + " is not an integer";
+    return what + " out of range (" + std::to_string(f.lo) + " to " + std::to_string(f.hi) + ")";
+}
 
-// The slot of the item named name (GBK), or -1.
-int slot(std::string_view name) {
-    for (int s = 0; s < pad; s++)
-        if (wp0[s].name == name) return s;
+// ===== names =====
+
+// Whether the two bytes c, d form a Chinese character of GBK: the GB2312
+// characters (lead 0xB0-0xF7, trail 0xA1-0xFE, but for the five places
+// after 0xD7F9) and GBK's added ones (lead 0x81-0xA0, trail 0x40-0xFE;
+// lead 0xAA-0xFE, trail 0x40-0xA0), trail 0x7F none, and the last lead's
+// row no further than its characters go (0xFE4F). The rows between hold
+// punctuation, symbols, letters and places left to users.
+static bool hanzi(unsigned char c, unsigned char d) {
+    if (d == 0x7F || d < 0x40 || d > 0xFE) return false;
+    if (c >= 0xB0 && c <= 0xF7 && d >= 0xA1) return c != 0xD7 || d <= 0xF9;
+    if (c >= 0x81 && c <= 0xA0) return true;
+    if (c >= 0xAA && c <= 0xFD && d <= 0xA0) return true;
+    return c == 0xFE && d <= 0x4F;
+}
+
+bool itemname(std::string_view g) {
+    if (g.empty() || g.size() > (size_t)nm::item || g.size() % 2) return false;
+    for (size_t p = 0; p < g.size(); p += 2)
+        if (!hanzi((unsigned char)g[p], (unsigned char)g[p + 1])) return false;
+    return true;
+}
+
+// ===== tables =====
+
+int itemtable::count() const {
+    int c = n;
+    for (bool g : gone) c -= g;
+    return c;
+}
+
+itemtable stocktable() {
+    itemtable tb;
+    for (int it = 0; it < nstock; it++) tb.w[it] = wp0[it], tb.r[it] = wr0[it];
+    return tb;
+}
+
+// ===== reading =====
+
+namespace {
+// The slot of the item named name (GBK) among the first cnt of t, or -1.
+int slot(const itemtable& t, std::string_view name) {
+    for (int s = 0; s < t.n; s++)
+        if (t.w[s].name == name) return s;
     return -1;
+}
+
+// Word w in GBK: as it is in a GBK file; converted in a UTF-8 one, where
+// it is short enough to be a name or a key. False where it can't be.
+bool ingbk(std::string_view w, bool utf8, gbkfn togbk, std::string& g) {
+    if (!utf8) {
+        g = w;
+        return true;
+    }
+    return w.size() <= 64 && togbk(w, g);
+}
+
+// The rules of line words w from word 5 on into x: KEY=VALUE each, a key
+// at most once; the reason when one is none.
+std::string rules(const std::vector<std::string_view>& w, bool utf8, gbkfn togbk, bool asks, rule& x) {
+    bool given[nkeys] = {};
+    for (size_t q = 1 + nfields; q < w.size(); q++) {
+        const size_t eq = w[q].find('=');
+        if (eq == std::string_view::npos)
+            return "too many values: " + std::to_string(w.size() - 1) + " where an item has " + std::to_string(nfields);
+        std::string key;
+        int f = nkeys;
+        if (ingbk(w[q].substr(0, eq), utf8, togbk, key))
+            for (f = 0; f < nkeys && key != itemkeys[f].key; f++) {}
+        if (f == nkeys) return "unknown key";
+        if (given[f]) return std::string(itemkeys[f].what) + " given twice";
+        given[f] = true;
+        if (asks && itemkeys[f].v == &rule::hit)
+            return "on-hit damage of this item is the answer to its question";
+        std::string why = rulevalue(itemkeys[f], w[q].substr(eq + 1), x);
+        if (!why.empty()) return why;
+    }
+    return "";
 }
 }  // namespace
 
 itemsread readitems(std::string_view s, gbkfn togbk) {
     itemsread r;
-    for (int it = 0; it < pad; it++) r.table[it] = wp0[it];
+    r.table = stocktable();
+    itemtable& tb = r.table;
     auto refuse = [&r](int line, std::string why) {
         r.line = line;
         r.why = std::move(why);
@@ -170,7 +258,7 @@ itemsread readitems(std::string_view s, gbkfn togbk) {
     const bool utf8 = bom || !u || (g && u >= g);
     const int bad = utf8 ? u : g;
 
-    int first[pad] = {};  // the line that named each item; 0: none yet
+    int first[maxitems + nstock] = {};  // the line that named each slot; 0: none yet
     int line = 0;
     for (size_t p = 0; p <= s.size(); line++) {
         size_t e = s.find('\n', p);
@@ -183,30 +271,69 @@ itemsread readitems(std::string_view s, gbkfn togbk) {
         if (at == bad) return refuse(at, "bytes neither UTF-8 nor GBK");
         std::vector<std::string_view> w = words(l);
         if (w.empty()) continue;
-        // A name is a whole item's name; item names are a few bytes long.
+        // A name is a whole item's name, or a new one.
         std::string name;
-        int it = -1;
-        if (!utf8) it = slot(w[0]);
-        else if (w[0].size() <= 64 && togbk(w[0], name)) it = slot(name);
-        if (it < 0) return refuse(at, "unknown item");
+        int it = ingbk(w[0], utf8, togbk, name) ? slot(tb, name) : -1;
+        const bool drop = w.size() >= 2 && w[1] == "-";
+        if (it < 0) {
+            if (!itemname(name)) return refuse(at, "not an item name: an item is named by 1 to 4 Chinese characters");
+            if (drop) return refuse(at, "no such item to remove");
+            if (tb.n == maxitems + nstock) return refuse(at, "more than " + std::to_string(maxitems) + " items");  // 33 added
+            it = tb.n++;
+            tb.w[it] = weapon{};
+            tb.w[it].name.set(name.data(), name.size());
+            tb.r[it] = rule{};
+        }
         if (first[it]) return refuse(at, "item given twice (first on line " + std::to_string(first[it]) + ")");
         first[it] = at;
-        if (w.size() != 1 + nfields)
-            return refuse(at, std::string(w.size() < 1 + nfields ? "too few" : "too many") + " values: " +
-                                  std::to_string(w.size() - 1) + " where an item has " + std::to_string(nfields));
+        if (drop) {
+            if (w.size() > 2) return refuse(at, "too many values: a removed item (-) has none");
+            tb.gone[it] = true;
+            continue;
+        }
+        if (w.size() < 1 + nfields)
+            return refuse(at, "too few values: " + std::to_string(w.size() - 1) + " where an item has " +
+                                  std::to_string(nfields));
         for (int f = 0; f < nfields; f++) {
-            std::string why = itemvalue(fields[f], w[1 + f], r.table[it]);
+            std::string why = itemvalue(fields[f], w[1 + f], tb.w[it]);
             if (!why.empty()) return refuse(at, why);
         }
+        std::string why = rules(w, utf8, togbk, tb.r[it].ask != 0, tb.r[it]);
+        if (!why.empty()) return refuse(at, why);
     }
+    // At most maxitems take part: the compiled-in items kept, then those
+    // added in file order; the first added one past the bound is refused,
+    // wherever the file removes items.
+    const int kept = tb.count() - (tb.n - nstock);
+    if (tb.count() > maxitems) return refuse(first[nstock + maxitems - kept], "more than " + std::to_string(maxitems) + " items");
     return r;
 }
 
 // ===== the table in force =====
 
-void useitems(const weapon (&table)[pad]) {
-    for (int it = 0; it < pad; it++) wp[it] = table[it];
+// The table in force, made when first asked for: the compiled-in items
+// are only certain to be there once main runs.
+static itemtable& inforce() {
+    static itemtable held = stocktable();
+    return held;
 }
+
+// The search's table holds the items that take part, in slot order.
+bool useitems(const itemtable& table) {
+    weapon w[maxitems];
+    rule r[maxitems];
+    int cnt = 0;
+    for (int s = 0; s < table.n && cnt < maxitems; s++) {
+        if (s < nstock && table.gone[s]) continue;
+        w[cnt] = table.w[s];
+        r[cnt++] = table.r[s];
+    }
+    if (!settable(cnt, w, r)) return false;
+    inforce() = table;
+    return true;
+}
+
+const itemtable& initems() { return inforce(); }
 
 std::string valtext(const itemfield& f, const weapon& w) {
     if (!f.single) return std::to_string(w.*f.i);
@@ -222,13 +349,23 @@ std::string valtext(const itemfield& f, const weapon& w) {
     return b;
 }
 
-std::string listitems(const weapon* table) {
+std::string listitems(const itemtable& table) {
     std::string o = "# \xd7\xb0\xb1\xb8";  // # 装备
     for (const itemfield& f : fields) (o += '\t') += f.name;
     o += '\n';
-    for (int it = 0; it < pad; it++) {
-        o += table[it].name.sv();
-        for (const itemfield& f : fields) (o += '\t') += valtext(f, table[it]);
+    const rule none;
+    for (int it = 0; it < table.n; it++) {
+        o += table.w[it].name.sv();
+        if (it < nstock && table.gone[it]) {
+            o += "\t-\n";
+            continue;
+        }
+        for (const itemfield& f : fields) (o += '\t') += valtext(f, table.w[it]);
+        for (const itemkey& f : itemkeys) {
+            const int v = table.r[it].*f.v;
+            if (v != none.*f.v || (it < nstock && wr0[it].*f.v != none.*f.v))
+                (((o += '\t') += f.key) += '=') += std::to_string(v);
+        }
         o += '\n';
     }
     return o;

@@ -63,7 +63,7 @@ static std::string signed2(double d, const char* unit = "") {
 }
 
 KV_EXPORT const char* kv_upgrades(int held) {
-    const std::uint32_t h = (std::uint32_t)held & ((1u << pad) - 1);
+    const std::uint32_t h = (std::uint32_t)held & (nitems < 32 ? (1u << nitems) - 1 : ~0u);
     int cnt = 0;
     for (std::uint32_t b = h; b; b &= b - 1) cnt++;
     if (cnt > 4) return give("");
