@@ -50,18 +50,11 @@ float damage1(const weapon& x) {
 
 // ===== search =====
 
-// Empty the slots a pass will write. Their pages are mapped first, in one
-// call rather than one fault each, and only when a pass needs them. da is
-// left as it was: the search writes it for every build before anything
-// reads it, and the listing stops at the first empty name, so no slot's
-// old da is ever read; keeping it saves a store per slot.
+// Empty slots 0 to a-1 of x. Their pages are mapped first, in one call
+// rather than one fault each, and only when a pass needs them.
 void wpclean(int a, weapon* x) {
     prefault(x, sizeof *x * (size_t)a);
-    for (int s = 0; s < a; s++) {
-        float da = x[s].da;
-        x[s] = weapon{};
-        x[s].da = da;
-    }
+    for (int s = 0; s < a; s++) x[s] = weapon{};
 }
 
 // The sums over a build's first items. Each loop of the search adds its own
@@ -198,11 +191,15 @@ void search(int x) {
 
 // The slots that the listing and the filter go over for builds of x items
 // (num1), emptied: 5555, or 15555 for five, or enough for every build and
-// the empty slot after them.
+// the empty slot after them. The search writes every field of the slots
+// its builds go in, so only the slots after them are emptied here; the
+// slots for builds are mapped alike.
 void empty(int x) {
+    const int b = builds(x);
     num1 = x == 5 ? 15555 : 5555;
-    if (builds(x) + 1 > num1) num1 = builds(x) + 1;
-    wpclean(num1, comb);
+    if (b + 1 > num1) num1 = b + 1;
+    prefault(comb, sizeof *comb * (size_t)b);
+    wpclean(num1 - b, comb + b);
 }
 
 // ===== ranking =====
