@@ -262,15 +262,16 @@ TEST(ItemFile, LongestLineTaken) {
 
 // ===== the writer =====
 
-// A random table: some compiled-in items removed, some added (1 to 4
-// characters of GB2312's first level, rows 0xB0-0xD6, none twice) up to most items, and
-// every item's values and rules drawn: wide draws over the whole ranges,
-// else narrow ones that tie builds as today's table does.
-itemtable randomtable(std::mt19937& rng, int most, bool wide) {
+// A random table: compiled-in items removed (one in drop), some added
+// (1 to 4 characters of GB2312's first level, rows 0xB0-0xD6, none twice)
+// up to most items (all of them where full), and every item's values and
+// rules drawn: wide draws over the whole ranges, else narrow ones that
+// tie builds as today's table does.
+itemtable randomtable(std::mt19937& rng, int most, bool wide, int drop = 5, bool full = false) {
     auto draw = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     itemtable t = stocktable();
-    for (int it = 0; it < nstock; it++) t.gone[it] = rng() % 5 == 0;
-    const int add = draw(0, most - t.count());
+    for (int it = 0; it < nstock; it++) t.gone[it] = drop <= 1 || rng() % drop == 0;
+    const int add = full ? most - t.count() : draw(0, most - t.count());
     while (t.n < nstock + add) {
         std::string name;
         for (int c = draw(1, 4); c > 0; c--) name += {(char)draw(0xB0, 0xD6), (char)draw(0xA1, 0xFE)};
@@ -425,5 +426,156 @@ TEST(ItemFile, RanksAsCompiledIn) {
         std::remove(out.c_str());
     }
 }
+
+
+// ===== random tables against the steps =====
+// Tables of up to 32 items with random rules, items added and removed: the
+// program's whole listing for each size, row by row, against each build
+// worked out here by the steps that define it, one after another as they
+// are written, ranked by the standard library's sort (on whose order of
+// ties the ranking was settled: libstdc++ only).
+
+#if defined(__GLIBCXX__)
+// One build as the listing prints it.
+struct ref {
+    std::string name;
+    int ad, crit, adbk1, adbk2, ade, ape;
+    float adsp, da, hit, crithit;
+};
+
+// The settings of a pass.
+struct settings {
+    int ad0;
+    float aps, gain;
+    int armor, pb, mq, sx;
+};
+
+// The items of a table that take part, in slot order.
+std::vector<int> inplay(const itemtable& t) {
+    std::vector<int> v;
+    for (int it = 0; it < t.n; it++)
+        if (it >= nstock || !t.gone[it]) v.push_back(it);
+    return v;
+}
+
+// The build of items b of table t, step by step.
+ref evaluate(const itemtable& t, const std::vector<int>& b, const settings& s) {
+    ref r{};
+    r.ad = s.ad0;
+    float sp = 0;
+    for (int it : b) {
+        r.name += t.w[it].name.sv();
+        r.ad += t.w[it].ad;
+        sp += t.w[it].adsp;  // in single, item by item
+        r.crit += t.w[it].crit;
+        r.adbk1 += t.w[it].adbk1;
+    }
+    // 1. the largest 穿透, then each 叠穿 in slot order.
+    for (int it : b) r.adbk2 = std::max(r.adbk2, t.r[it].pen);
+    for (int it : b)
+        if (t.r[it].stack) r.adbk2 = (int)((double)(r.adbk2 + t.r[it].stack) - (double)(r.adbk2 * t.r[it].stack) * 0.01);
+    // 2. on-hit damage: 特效 and the answers; 真伤.
+    for (int it : b) {
+        const int ask = t.r[it].ask;
+        r.ade += ask == 1 ? s.pb : ask == 2 ? s.mq : ask == 3 ? s.sx : t.r[it].hit;
+        r.ape += t.r[it].tru;
+    }
+    // 3. the largest 暴伤 and the critical chance.
+    int d = 200;
+    for (int it : b) d = std::max(d, t.r[it].critd);
+    float c = (float)r.crit;
+    if (c > 100) c = 100;
+    if (d != 200) c = c * (float)((double)(d - 100) / 100);
+    // attacks per second
+    float v = (float)((double)(s.gain * sp) / 100 + (double)s.aps);
+    r.adsp = v > 2.5f ? 2.5f : v;
+    // the armour's share
+    const float e = (float)((1 - r.adbk2 / 100.0) * s.armor - r.adbk1);
+    const float ar = e < 0 ? 1.0f : 100.0f / (100.0f + e);
+    // average damage per second
+    const double factor = (double)(c / 100.0f) + 1;
+    const double hit = ((double)r.ad * factor) * (double)ar;
+    const double on = (double)((float)r.ade * ar);
+    r.da = (float)((double)r.adsp * ((hit + on) + (double)r.ape));
+    // 4. one normal and one critical hit
+    r.hit = (float)(((double)r.ad * (double)ar + (double)((float)r.ade * ar)) + (double)r.ape);
+    const double ch = d != 200 ? ((double)r.ad * ((double)d / 100)) * (double)ar : (double)(r.ad + r.ad) * (double)ar;
+    r.crithit = (float)((ch + (double)((float)r.ade * ar)) + (double)r.ape);
+    return r;
+}
+
+// Every build of x items in play, in lexicographic order of their slots.
+void combos(const std::vector<int>& play, int x, size_t from, std::vector<int>& b, std::vector<std::vector<int>>& out) {
+    if ((int)b.size() == x) {
+        out.push_back(b);
+        return;
+    }
+    for (size_t q = from; q < play.size(); q++) {
+        b.push_back(play[q]);
+        combos(play, x, q + 1, b, out);
+        b.pop_back();
+    }
+}
+
+// The listing's line of build r at position pos.
+std::string line(const ref& r, int pos) {
+    char b[400];
+    std::snprintf(b, sizeof b, "\t%d\t%.3f\t %d\t %d\t %d\t%.2f\t %.1f\t%.1f\t %d\t %d\tNO\xa3\xba%d", r.ad, (double)r.adsp,
+                  r.crit, r.adbk1, r.adbk2, (double)r.da, (double)r.hit, (double)r.crithit, r.ade, r.ape, pos);
+    return r.name + b;
+}
+
+TEST(ItemFile, RanksAsTheStepsDefine) {
+    const std::string dir = testing::TempDir();
+    for (unsigned seed = 1; seed <= 7; seed++) {
+        std::mt19937 rng(100 + seed);
+        // Tables of 20 to 32 items; seed 5: every compiled-in item removed
+        // and three added, so that the larger sizes have no build; seeds
+        // 6 and 7: 32 items, with one in five or half of today's removed.
+        const int most = seed == 5 ? 3 : seed >= 6 ? maxitems : 20 + (int)(rng() % 13);
+        const itemtable tb = randomtable(rng, most, false, seed == 5 ? 1 : seed == 7 ? 2 : 5, seed >= 5);
+        std::string file = listitems(tb);
+        if (seed % 2) file = utf8(file);
+        const std::string items = dir + "kv-rules-" + std::to_string(seed) + ".txt";
+        std::ofstream(items, std::ios::binary) << file;
+        const std::vector<int> play = inplay(tb);
+        for (int x = 1; x <= 5; x++) {
+            if (seed == 6 && x < 5) continue;  // the fullest table: its five-item pass alone
+            settings s{60 + (int)(rng() % 200), 0.5f + (float)(rng() % 5) / 10, 0.6f, (int)(rng() % 250),
+                       1 + (int)(rng() % 100), (int)(rng() % 100), (int)(rng() % 100)};
+            char in[200];
+            std::snprintf(in, sizeof in, "%d %.1f 0.6 %d %d %d %d %d /\n", s.ad0, (double)s.aps, s.armor, s.pb, s.mq, s.sx, x);
+            s.aps = std::strtof(std::to_string(s.aps).substr(0, 3).c_str(), nullptr);  // as the answer reads
+            const std::string input = dir + "kv-rules.in", out = dir + "kv-rules.out";
+            std::ofstream(input, std::ios::binary) << in;
+            const std::string cmd = "'" KV_PROGRAM "' --items '" + items + "' < '" + input + "' > '" + out + "'";
+            ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+            // The whole listing: the rows after the last column line.
+            const std::string got = slurp(out);
+            std::vector<std::string> rows;
+            // (No row ends in a tab: the column line does.)
+            for (size_t p = got.rfind("\t\n");;) {
+                p = got.find('\n', p) + 1;
+                const size_t e = got.find('\n', p);
+                if (p == 0 || e == std::string::npos || e == p) break;
+                rows.push_back(got.substr(p, e - p));
+                p = e;
+            }
+
+            std::vector<std::vector<int>> all;
+            std::vector<int> b;
+            combos(play, x, 0, b, all);
+            std::vector<ref> want;
+            for (const std::vector<int>& c : all) want.push_back(evaluate(tb, c, s));
+            std::sort(want.begin(), want.end(), [](const ref& u, const ref& v) { return u.da > v.da; });
+            ASSERT_EQ(rows.size(), want.size()) << "seed " << seed << ", builds of " << x;
+            for (size_t q = 0; q < want.size(); q++)
+                ASSERT_EQ(utf8(rows[q]), utf8(line(want[q], (int)q + 1)))
+                    << "seed " << seed << ", builds of " << x << ", " << play.size() << " items";
+        }
+        std::remove(items.c_str());
+    }
+}
+#endif
 
 }  // namespace
