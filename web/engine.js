@@ -227,6 +227,53 @@ async function open(factory) {
     // The visible builds as CSV: the column labels, then a line a build.
     csv: () => text(call('csv')),
   });
+  // The item table (src/web/items.cpp): the values of the 20 items, which
+  // the engine reads, refuses and writes as the console's item file does.
+  // An item's values cross as text in their shortest forms; an item of a
+  // link as NAME:AD:ADSP:CRIT:ADBK1.
+  const table = compiled => lines(call('itemtable', compiled)).map(l => l.split('\t').slice(1));
+  Object.assign(kv, {
+    // The largest item file the engine reads, in bytes.
+    itemcap: call('itemcap'),
+    // Each value an item file sets, in a line's order: its name, kind
+    // ('int' or 'single'), lowest and highest value, and that range in words.
+    itemFields: lines(call('itemfields')).map(l => {
+      const [name, kind, lo, hi, range] = l.split('\t');
+      return { name, kind: kind === 'f' ? 'single' : 'int', lo: Number(lo), hi: Number(hi), range };
+    }),
+    // The compiled-in values, item by item (in kv.items' order), value by
+    // value, as text.
+    builtIn: table(1),
+    // The values in force, alike.
+    table: () => table(0),
+    // Value f of item it read from a field's text as the item file reads a
+    // value, and put in force if taken: '' then, else the reason (which
+    // names the range), the value in force kept.
+    setItem: (it, f, t) => text(withBytes('itemset', enc.encode(kv.clip(t)), it, f)),
+    // The link's text of each item whose values are not the compiled-in ones.
+    itemLinks: () => lines(call('itemlinks')),
+    // The compiled-in values put back, then each item of a link (texts as
+    // itemLinks gives) put in force; the reason each one refused was not
+    // ('' for one taken), and a refused one keeps its values.
+    useItems(its) {
+      call('itemreset');
+      return its.map(x => text(withBytes('itemlink', enc.encode(x))));
+    },
+    // The table in force as the console's item file, in UTF-8.
+    itemFile: () => text(call('itemlist')),
+    // A picked item file: its name, its size in bytes, and its bytes (a
+    // Uint8Array; null for a file over itemcap, which is refused by its
+    // size unread). Its table put in force whole (over the compiled-in
+    // values, as the console's --items) if taken: '' then, else the
+    // console's refusal after "kelvora: ", its line's number in it, and
+    // the table in force kept.
+    readItems(name, size, data) {
+      const n = enc.encode(name), all = new Uint8Array(n.length + (data ? data.length : 0));
+      all.set(n);
+      if (data) all.set(data, n.length);
+      return text(withBytes('itemread', all, n.length, size));
+    },
+  });
   return kv;
 }
 

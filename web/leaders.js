@@ -39,7 +39,7 @@ export function draw(render) {
     afterPaint(() => {
       if (mine !== token) return;
       const w = helper();
-      if (w) w.postMessage({ token: mine, values: st.kv.values(), words: st.words, out: st.out, to: TO });
+      if (w) w.postMessage({ token: mine, values: st.kv.values(), its: st.its, words: st.words, out: st.out, to: TO });
       else here(mine);
     });
   }
@@ -103,7 +103,7 @@ function fail() {
 }
 
 // The helper's own script: each message ranks the pass it describes (the
-// settings in force, the filter words, the items left out) as the page
+// settings and item values in force, the filter words, the items left out) as the page
 // ranked it, and answers with its leaders, or with nothing on a failure.
 // It runs in the worker from its text, on the binding and the module's
 // factory it is given there, and so names nothing of this file.
@@ -113,6 +113,7 @@ function helped(engine, createKelvora) {
     try {
       const kv = await ready;
       if (kv.settings(data.values).length) throw new Error('settings refused');
+      if (kv.useItems(data.its).some(why => why)) throw new Error('item values refused');
       kv.view(data.words, data.out);
       postMessage({ token: data.token, runs: kv.leaders(0, data.to) });
     } catch (e) {

@@ -9,6 +9,8 @@
 //   answers.cpp   builds left out, the next item, a build against the top,
 //                 the view as CSV
 //   leaders.cpp   the leader at every armour
+//   items.cpp     the item table: its values seen, changed, linked, saved
+//                 and loaded as the console's item file
 // (pool.h: the searches beside the page's pass that the answers make.)
 // All take text as (p, size), size bytes at p, and give results that stay
 // valid until the next call, kv_len() their size.
@@ -58,11 +60,13 @@ const weapon* find(std::string_view name);
 // over it.
 void forget();
 
-// The settings that a search's builds depend on, to tell whether one made
-// earlier still holds: equal bytes, equal builds.
+// The settings and the item values that a search's builds depend on, to
+// tell whether one made earlier still holds: equal bytes, equal builds.
 struct made {
     int ad, armor, pb, mq, sx, x;
     float aps, gain;
+    int it[pad][3];   // each item's ad, crit and adbk1
+    float itsp[pad];  // each item's adsp
 };
 made madenow();
 bool holds(const made& then, const made& now);
