@@ -49,6 +49,7 @@ weapon wp[maxitems + 1];
 rule wr[maxitems + 1];
 weapon* comb;
 int nslot;
+int tables;
 
 // The slots the builds of a table of cnt items need: for each size, the
 // builds and the empty slot that ends them, and never fewer than the
@@ -75,6 +76,7 @@ bool settable(int cnt, const weapon* w, const rule* r) {
         nslot = want;
     }
     nitems = cnt;
+    tables++;
     for (int it = 0; it <= maxitems; it++) {
         wp[it] = it < cnt ? w[it] : weapon{};
         wr[it] = it < cnt ? r[it] : rule{};

@@ -80,6 +80,7 @@ extern weapon wp[maxitems + 1];  // the items in force, then empty slots up to t
 extern rule wr[maxitems + 1];    // their rules, slot by slot; none for empty slots and the pad
 extern weapon* comb;             // the evaluated builds, ranked after the search
 extern int nslot;                // slots of comb: enough for every build of the table in force
+extern int tables;               // tables put in force so far: what was searched with an earlier one is stale
 
 // The marker name of a record that the filter has hidden.
 constexpr std::string_view hidden = "7";

@@ -65,8 +65,7 @@ void forget();
 struct made {
     int ad, armor, pb, mq, sx, x;
     float aps, gain;
-    int it[pad][3];   // each item's ad, crit and adbk1
-    float itsp[pad];  // each item's adsp
+    int table;        // the tables put in force before (settable's count)
 };
 made madenow();
 bool holds(const made& then, const made& now);

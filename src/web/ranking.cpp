@@ -42,12 +42,7 @@ static int passloops[5];       // the search's loop counters (i, j, k, m, n) as 
 // ===== helpers =====
 
 web::made web::madenow() {
-    made v{ad0, armor0, adepb, ademq, adesx, num, apsd0, apsd1, {}, {}};
-    for (int s = 0; s < pad; s++) {
-        v.it[s][0] = wp[s].ad, v.it[s][1] = wp[s].crit, v.it[s][2] = wp[s].adbk1;
-        v.itsp[s] = wp[s].adsp;
-    }
-    return v;
+    return {ad0, armor0, adepb, ademq, adesx, num, apsd0, apsd1, tables};
 }
 
 bool web::holds(const made& then, const made& now) { return std::memcmp(&then, &now, sizeof now) == 0; }
