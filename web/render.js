@@ -30,7 +30,7 @@ function pass() {
   const { total, visible } = kv.view(st.words, st.out);
   st.armor = Number(kv.values().armor);
   st.starts = [0];
-  st.chart.at = 0;
+  st.list.rest = 0;
   st.view = { total, visible, rows: [], head: [] };
 }
 

@@ -37,14 +37,15 @@ export const st = {
   history: { due: false, push: false },  // an address to write after the frame, and whether as a new entry
 
   // The chart: its lines ({ name, ys, pinned }), the armour of each
-  // sample, each build's colour, the box's width, and the first row of
-  // the whole list it was last asked to follow.
-  chart: { curves: [], xs: [], colors: new Map(), width: 0, at: 0 },
+  // sample, each build's colour, and the box's width.
+  chart: { curves: [], xs: [], colors: new Map(), width: 0 },
 
   // The whole list, scrolled: a row's height, the box's height inside its
   // border, the rows that fit it, which listing the chunks being fetched
-  // belong to, and the build whose focused pin scrolled out of view.
-  list: { rowH: 32, inner: 0, fit: 0, token: 0, held: '' },
+  // belong to, the build whose focused pin scrolled out of view, and the
+  // first row in view where the list last came to rest (which the chart
+  // follows).
+  list: { rowH: 32, inner: 0, fit: 0, token: 0, held: '', rest: 0 },
 
   // The leader at every armour: its runs ({ from, to, names }) as the
   // engine gives them, and the armours where another build takes the lead

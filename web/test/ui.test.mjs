@@ -242,6 +242,27 @@ test('show-all reaches the last build, as the console lists it', async t => {
   assert.deepEqual(shown, all.slice(all.length - shown.length));
 });
 
+test('the chart follows the whole list where it comes to rest, and its top when the list opens again', async t => {
+  const p = await tab(t, { n: '3' });
+  const all = consoleListings({ n: '3' }).at(-1).rows.map(r => r[0]);
+  const legend = () => p.$$eval('#legend button', l => l.map(b => b.dataset.name));
+  const charted = async () => {
+    await p.waitForSelector('#chart[aria-busy="false"]');
+    return legend();
+  };
+  await p.click('#all');
+  await p.waitForSelector('#ranking[aria-busy="false"]');
+  assert.deepEqual(await charted(), all.slice(0, 5));
+  await p.$eval('#box', b => { b.scrollTop = 100.5 * b.querySelector('tbody tr').getBoundingClientRect().height; });
+  await p.waitForFunction(n => document.querySelector('#legend button')?.dataset.name === n, {}, all[100]);
+  assert.deepEqual(await legend(), all.slice(100, 105));
+  await p.click('#all');
+  assert.deepEqual(await charted(), all.slice(0, 5), 'the first page');
+  await p.click('#all');
+  await p.waitForSelector('#ranking[aria-busy="false"]');
+  assert.deepEqual(await charted(), all.slice(0, 5), 'the list opened again, at its top');
+});
+
 test('show-all opened and closed before a frame leaves the page of rows as it was, unscrolled', async t => {
   const p = await tab(t, { n: '3' });
   const before = await pageRows(p);
