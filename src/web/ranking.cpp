@@ -15,9 +15,10 @@
 //   int kv_slots()           the result slots that listing and filter cover
 //   const char* kv_row(p, size)   that build's line as the listing prints it
 //                            in this pass, filtered out or not; "" if none
-//   const float* kv_curve(p, size, from, to, step)   that build's 均伤 at
-//                            each armour from..to by step, kv_len() of
-//                            them; none if no such build, or no such range
+//   const float* kv_curve(p, size, from, to, step)   that build's 均伤 (in
+//                            the pass, or of another size) at each armour
+//                            from..to by step, kv_len() of them; none if no
+//                            such build, or no such range
 #include <algorithm>
 #include <cstring>
 #include <sstream>
@@ -31,6 +32,7 @@
 #include "streams/streams.h"
 #include "web/entry.h"
 #include "web/gbk.h"
+#include "web/pool.h"
 
 // ===== state =====
 
@@ -153,7 +155,7 @@ KV_EXPORT const char* kv_row(const char* p, int size) {
 KV_EXPORT const float* kv_curve(const char* p, int size, int from, int to, int step) {
     static std::vector<float> pts;  // the figures, kept between calls for their room
     pts.clear();
-    const weapon* w = web::find(web::text(p, size));
+    const weapon* w = web::build(web::text(p, size));
     if (!w || step <= 0 || from > to || ((long long)to - from) / step >= 100000) return web::give(pts);
     const int keep = armor0;
     for (long long a = from; a <= to; a += step) {
