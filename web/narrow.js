@@ -11,9 +11,9 @@ import { FIELDS } from './engine.js';
 // The settings' names in their line, shorter than the form's labels.
 const SHORT = { ad: '攻击力', aps: '攻速', gain: '攻速收益', armor: '护甲', pb: '破败', mq: '魔切', sx: '三项', n: '组合数' };
 export const GAP = '　';      // between two settings in the line
-// The tables that may scroll sideways: the ranking's, the pinned builds'
-// and the next item's.
-const TABLES = '#ranking, #pinned, #upgrades';
+// The tables that may scroll sideways: the ranking's, the pinned builds',
+// the next item's and the builds that complete it.
+const TABLES = '#ranking, #pinned, #upgrades, #complete';
 
 // Each setting of the line, as its short name and value ({ field: text }),
 // in the engine's order.

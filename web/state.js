@@ -25,7 +25,7 @@ export const st = {
   bad: [],          // names of the fields whose typed text the engine refused
   starts: [0],      // slot where each page so far begins; the last is the page shown
   all: false,       // the whole ranking is listed
-  view: null,       // the current pass: { total, visible, rows, head (the column labels) }
+  view: null,       // the current pass: { total, visible, rows, head (the column labels), ms (how long it took to rank) }
   armor: 0,         // the enemy's armour in force, as the engine holds it
   pinned: [],       // names of the pinned builds this pass holds
   hot: '',          // name of the highlighted build
