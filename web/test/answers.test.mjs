@@ -7,7 +7,7 @@
 // the item rows in the address.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { address, cells, chromium, consoleListings, engine, pageRows } from './harness.mjs';
+import { address, cells, chromium, consoleListings, engine, gain, pageRows } from './harness.mjs';
 
 // A tab on the link for test t, checked and closed after it.
 const { tab } = chromium();
@@ -46,19 +46,6 @@ async function nextItem(page, q) {
   assert.deepEqual(got.map(r => [r[0], r[1], r[2], r[4]]),
     want.map(r => [itemsOf(r[0]).find(it => !held.includes(it)), r[0], r[6], r[11]]));
   for (const r of got) assert.equal(r[3], held.length ? gain(r[2], alone[6]) : '', r[1]);
-}
-
-// The gain of one shown figure over another, as the page shows it: their
-// difference in cents, then its percentage of the second, where that is
-// not 0.00.
-function gain(a, b) {
-  const cents = s => BigInt(s.replace('.', ''));
-  const d = cents(a) - cents(b), abs = d < 0n ? -d : d;
-  const s = String(abs).padStart(3, '0');
-  const points = (d < 0n ? '-' : '+') + s.slice(0, -2) + '.' + s.slice(-2);
-  if (cents(b) === 0n) return points;
-  const p = Number(points) / Number(b) * 100;
-  return `${points} (${p < 0 ? '' : '+'}${p.toFixed(2)}%)`;
 }
 
 // The leaders at each of the armours: the run that covers it names exactly
@@ -125,6 +112,7 @@ describe('answers equal the native console\'s', () => {
   const cases = [
     ['the next item after one held', { n: '3', own: '无尽' }, nextItem],
     ['the next item after two held', { own: ['无尽', '羊刀'] }, nextItem],
+    ['the next item with an item left out', { n: '3', own: '羊刀', x: '无尽' }, nextItem],
     ['the next item after three held, other settings', { ad: '130', aps: '0.7', gain: '0.6', armor: '40', own: ['饮血', '破败', '幽梦'] }, nextItem],
     ['the first items, none held', { ad: '90', aps: '1', gain: '0.5', armor: '250' }, nextItem],
     ['the leader at chosen armours, two items', { n: '2' }, leaders],

@@ -195,3 +195,18 @@ export function consoleListings(settings, words = [], commands = ['/']) {
   if (r.status !== 0) throw new Error(`${native} exited with ${r.status ?? r.signal}: ${r.stderr}`);
   return binding.listings(r.stdout.toString('utf8')).map(l => ({ head: l.head, rows: l.rows.map(x => x.cells) }));
 }
+
+// ===== shown figures =====
+
+// The gain of one figure shown with two decimals over another, as the page
+// shows it: their difference in cents, then its percentage of the second,
+// where that is not 0.00: "+d.dd (+p.pp%)".
+export function gain(a, b) {
+  const cents = s => BigInt(s.replace('.', ''));
+  const d = cents(a) - cents(b), abs = d < 0n ? -d : d;
+  const s = String(abs).padStart(3, '0');
+  const points = (d < 0n ? '-' : '+') + s.slice(0, -2) + '.' + s.slice(-2);
+  if (cents(b) === 0n) return points;
+  const p = Number(points) / Number(b) * 100;
+  return `${points} (${p < 0 ? '' : '+'}${p.toFixed(2)}%)`;
+}

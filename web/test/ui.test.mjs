@@ -118,12 +118,13 @@ test('a pin lives in the link, survives a reload, and stays while its build exis
   await chartDrawn(p);
   assert.deepEqual(await pinnedRows(p), [row]);
   assert.equal(await p.$$eval('#chart path[data-name]', l => l.length), 6);
-  // A pass of another size has no such build: it is named apart and stays in the link.
+  // A pass of another size keeps it, with its row among builds of its size,
+  // and it stays in the link.
   await p.click('#f-n', { clickCount: 3 });
   await p.keyboard.type('4');
   await settled(p);
-  assert.deepEqual(await pinnedRows(p), []);
-  assert.match(await p.$eval('#absent', e => e.textContent), new RegExp(row[0]));
+  assert.deepEqual(await pinnedRows(p), [row]);
+  assert.equal(await p.$eval('#absent', e => e.textContent), '');
   assert.deepEqual(await pins(p), [row[0]]);
 });
 
