@@ -4,6 +4,7 @@
 // its two decimals, and the gain of one shown figure over another worked
 // out from those decimals, so that a gain is exactly the difference a
 // reader finds between the two figures beside it.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -115,14 +116,11 @@ namespace {
 // A shown figure, -?d+.dd, as its sign and its digits without the point;
 // false for anything else (inf, nan).
 bool digits(const std::string& s, bool& neg, std::string& d) {
-    size_t p = 0;
     neg = !s.empty() && s[0] == '-';
-    if (neg) p++;
-    d.clear();
-    for (; p < s.size() && s[p] >= '0' && s[p] <= '9'; p++) d += s[p];
-    if (d.empty() || s.size() != p + 3 || s[p] != '.' || !(s[p + 1] >= '0' && s[p + 1] <= '9') || !(s[p + 2] >= '0' && s[p + 2] <= '9'))
-        return false;
-    d += s.substr(p + 1);
+    const size_t point = s.find('.'), lead = neg ? 1 : 0;
+    if (point == std::string::npos || point == lead || s.size() != point + 3) return false;
+    d = s.substr(lead, point - lead) + s.substr(point + 1);
+    if (!std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
     d.erase(0, std::min(d.find_first_not_of('0'), d.size() - 1));
     if (d == "0") neg = false;
     return true;

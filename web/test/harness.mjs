@@ -207,6 +207,17 @@ export function gain(a, b) {
   const s = String(abs).padStart(3, '0');
   const points = (d < 0n ? '-' : '+') + s.slice(0, -2) + '.' + s.slice(-2);
   if (cents(b) === 0n) return points;
-  const p = Number(points) / Number(b) * 100;
-  return `${points} (${p < 0 ? '' : '+'}${p.toFixed(2)}%)`;
+  return `${points} (${fixed2(Number(points) / Number(b) * 100)}%)`;
+}
+
+// A number with its sign and two decimals, rounded as printf rounds: from
+// its exact decimal value (toFixed(100) gives every digit of a double of
+// this size), a half to the even cent.
+function fixed2(x) {
+  const [whole, frac] = Math.abs(x).toFixed(100).split('.');
+  let cents = BigInt(whole + frac.slice(0, 2));
+  const rest = frac.slice(2), half = '5'.padEnd(rest.length, '0');
+  if (rest > half || (rest === half && cents % 2n)) cents++;
+  const s = String(cents).padStart(3, '0');
+  return (x < 0 ? '-' : '+') + s.slice(0, -2) + '.' + s.slice(-2);
 }

@@ -2,11 +2,11 @@
 // The answers as a player reads them, each checked against the native
 // console: the leaders at every 15th armour by the shown 均伤, the builds
 // that complete the items held, the order to buy the top build and a pinned
-// one, a pin of another size than 组合数, and the leaders when the page's
-// worker never answers.
+// one, a pin of another size than 组合数, the leaders when the page's
+// worker never answers, and every pinned build's gap over whole passes.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { cells, chromium, consoleListings, gain } from './harness.mjs';
+import { cells, chromium, consoleListings, engine, gain } from './harness.mjs';
 
 const { tab } = chromium();
 
@@ -143,4 +143,24 @@ describe('answers read as shown, against the native console', () => {
     assert.match(await page.$eval('#help-order', e => e.textContent), /购买顺序.*均伤最高/);
     assert.match(await page.$eval('#help-ties', e => e.textContent), /显示的均伤.*并列/);
   });
+});
+
+// ===== the engine alone =====
+
+// Among them, at 100000 armour and 140 attack, percentages that fall on a
+// half cent exactly, which go to the even cent.
+test('every gap over every row of a pass is the difference of the shown figures', async () => {
+  const kv = await engine();
+  let seen = 0;
+  for (const [n, armor, ad] of [['1', '0', '100'], ['2', '7', '57'], ['2', '333', '100'], ['3', '100', '90'], ['3', '5000', '140'], ['3', '100000', '140'], ['2', '100000', '100']]) {
+    kv.settings({ ...kv.start, n, armor, ad });
+    kv.rank();
+    const rows = kv.all().rows, top = rows[0].cells[6];
+    for (const r of rows) {
+      const g = kv.gap(r.name);
+      assert.equal(g.percent ? `${g.points} (${g.percent})` : g.points, gain(r.cells[6], top), `${n} items, armour ${armor}: ${r.name}`);
+      seen++;
+    }
+  }
+  assert.equal(seen, 20 + 190 * 3 + 1140 * 3);
 });
