@@ -6,20 +6,27 @@
 # broken bytes; and the terminal given back as found, its modes off,
 # whatever ends or stops the program. Every row runs; the test fails at
 # the end if any did.
-# usage: edit.sh PROGRAM
+# usage: edit.sh PROGRAM ENCPTY
 set -u
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 ttytest "$1"
+encpty=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+
+# Chinese locales in encodings other than UTF-8, made for this test alone
+# (meanwhile, in the background).
+mkdir "$tmp/loc"
+for cs in GBK GB18030; do localedef -i zh_CN -f "$cs" "$tmp/loc/zh_CN.$cs" 2> "$tmp/localedef.$cs" & done
 
 # The user's inputrc, with a macro for this program alone. Home and End
 # stay bound without Debian's /etc/inputrc, which INPUTRC replaces.
 printf '$if kelvora\n"\\C-xq": "0 0 2\\n"\n$endif\n' > "$tmp/inputrc"
 
 # At the command prompt after the ranking of "0 0 2", in a new terminal
-# with the environment given (LANG=C.UTF-8 without one).
+# with the environment given (LANG=C.UTF-8 without one); $wrap, if set,
+# is the command the shell runs under.
 atcommand() {
-    session "bash --norc --noprofile" "${@:-LANG=C.UTF-8}" TERM=xterm "INPUTRC=$tmp/inputrc"
+    session "${wrap:+$wrap }bash --norc --noprofile" "${@:-LANG=C.UTF-8}" TERM=xterm "INPUTRC=$tmp/inputrc"
     run "$prog"
     waitfor "$question\$"
     tm send-keys -t kv '0 0 2' Enter
@@ -152,11 +159,30 @@ chinese() {
     waitfor "$command"'无尽$'
     tm send-keys -t kv BSpace '幽梦' Enter
     waitfor '^筛选:无尽幽梦$'
+    waitfor "$command\$"
+    tm send-keys -t kv Up BSpace Enter
+    waitfor '^筛选:无尽幽$'
 }
 
 for env in LANG=C LANG=POSIX LC_ALL=C LC_CTYPE=C "LANG=C LC_CTYPE=" LANG=en_US.UTF-8 LANG=C.UTF-8; do
     ttyrow "Chinese edited, $env" chinese "$env"
 done
+
+# A terminal in GBK or GB18030 itself, in a locale of its encoding that
+# the C library has: edited by the characters of that encoding, and the
+# word filtered is the one on the screen. tmux runs in that locale too,
+# yet its panes speak UTF-8 alone: encpty makes the terminal between it
+# and the shell.
+native() {
+    local wrap="$encpty $1"
+    [ -s "$tmp/localedef.$1" ] && stop "localedef: $(cat "$tmp/localedef.$1")"
+    tm kill-server 2> /dev/null
+    LOCPATH=$tmp/loc LANG=zh_CN.$1 tm -f /dev/null start-server
+    chinese "LOCPATH=$tmp/loc LANG=zh_CN.$1"
+}
+wait  # for localedef
+ttyrow "Chinese edited on a GBK terminal" native GBK
+ttyrow "Chinese edited on a GB18030 terminal" native GB18030
 
 # ===== bytes that are no character =====
 # Each becomes '?' while editing, and nothing after it is lost.

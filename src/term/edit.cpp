@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <langinfo.h>
 #include <poll.h>
 #include <readline/history.h>
@@ -21,8 +22,9 @@
 // of question, handed to Readline in turn.
 static struct {
     bool started = false;
-    conv u8;                              // GBK to UTF-8: prompts and item names
-    std::vector<std::string> words;       // what commands complete to, GBK until started, then UTF-8
+    conv cv;                              // GBK to the terminal's encoding, Readline's: prompts and item names
+    bool utf8 = false;                    // that encoding is UTF-8
+    std::vector<std::string> words;       // what commands complete to, GBK until started, then converted
     HISTORY_STATE* hist[2] = {};          // the histories of the settings questions and the command prompt, as last left
     int now = -1;                         // whose history Readline holds
     std::string cut;                      // typed bytes of a character begun
@@ -116,10 +118,23 @@ static int onevent() {
 }
 
 // ===== typed bytes =====
-// Readline is handed whole characters: a byte that is no UTF-8 character,
-// or that begins one that the next byte breaks, becomes '?' and takes
-// nothing after it, a line end included. A NUL within a bracketed paste is
-// dropped, as Readline would end the pasted text there.
+// Readline is handed whole characters of its locale's encoding: a byte
+// that is no character, or that begins one that the next byte breaks,
+// becomes '?' and takes nothing after it, a line end included. A NUL
+// within a bracketed paste is dropped, as Readline would end the pasted
+// text there.
+
+// How s[0..n) begins as a character of Readline's encoding, as charlen
+// tells: UTF-8 by its strict rules, any other by the C library's locale,
+// which is the one Readline edits in.
+static int edcharlen(const unsigned char* s, size_t n) {
+    if (ed.utf8) return charlen(keyenc::utf8, s, n);
+    std::mbstate_t st{};
+    size_t r = std::mbrtowc(nullptr, (const char*)s, n, &st);
+    if (r == (size_t)-2) return 0;
+    if (r == (size_t)-1) return -1;
+    return r ? (int)r : 1;
+}
 
 // The next byte typed: what was read ahead first, then Readline's own read
 // of the terminal, which calls onevent when a signal interrupts it.
@@ -160,7 +175,7 @@ static int getkey(FILE* f) {
         seepaste((char)c);
         ed.cut += (char)c;
         int k;
-        while (!ed.cut.empty() && (k = charlen(keyenc::utf8, (const unsigned char*)ed.cut.data(), ed.cut.size())) != 0) {
+        while (!ed.cut.empty() && (k = edcharlen((const unsigned char*)ed.cut.data(), ed.cut.size())) != 0) {
             if (k > 0) ed.ready.append(ed.cut, 0, (size_t)k);
             else ed.ready += '?';
             ed.cut.erase(0, k > 0 ? (size_t)k : 1);
@@ -234,35 +249,46 @@ static void start() {
     bindkeys();
     for (std::string& w : ed.words) {
         std::string u;
-        ed.u8.feed(w.data(), w.size(), u);
+        ed.cv.feed(w.data(), w.size(), u);
         w.swap(u);
     }
     ed.started = true;
 }
 
-bool editable(const std::vector<std::string>& words) {
-    if (!ed.u8.open("UTF-8", "GBK")) return false;
+bool editable(const std::vector<std::string>& words, const std::string& cs) {
+    // Readline works in LC_CTYPE's encoding. The locale of the terminal's
+    // encoding, where the C library has it (set by localecodeset), edits
+    // by its characters: GBK, Big5, UTF-8 alike.
+    const char* lc = nl_langinfo(CODESET);
+    std::string here = lc ? lc : "";
+    bool same = !here.empty() && (cs.empty() ? gbkname(here) : encnorm(here) == encnorm(cs));
+    if (!same) {
+        // A UTF-8 terminal in a locale the C library lacks, or in C: edit
+        // in a UTF-8 locale, if one is installed.
+        if (!utf8name(cs)) return false;
+        bool u8 = false;
+        for (const char* l : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+            if (!u8) u8 = std::setlocale(LC_CTYPE, l) != nullptr;
+        if (!u8) return false;
+        // Readline sets LC_CTYPE again at every line, from LC_ALL,
+        // LC_CTYPE or LANG as they are set (C, say): let the first of
+        // them it reads name this UTF-8 locale, in the process's own
+        // environment.
+        std::string name = std::setlocale(LC_CTYPE, nullptr);
+        const char* all = std::getenv("LC_ALL");
+        setenv(all && *all ? "LC_ALL" : "LC_CTYPE", name.c_str(), 1);
+        here = "UTF-8";
+    }
+    if (!ed.cv.open(here.c_str(), "GBK")) return false;
+    ed.utf8 = utf8name(here);
     ed.words = words;
-    // Readline works in LC_CTYPE's encoding: make that UTF-8 too, if a
-    // UTF-8 locale is installed.
-    const char* cs = nl_langinfo(CODESET);
-    bool u8 = cs && utf8name(cs);
-    for (const char* l : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
-        if (!u8) u8 = std::setlocale(LC_CTYPE, l) != nullptr;
-    if (!u8) return false;
-    // Readline sets LC_CTYPE again at every line, from LC_ALL, LC_CTYPE or
-    // LANG as they are set (C, say): let the first of them it reads name
-    // this UTF-8 locale, in the process's own environment.
-    std::string name = std::setlocale(LC_CTYPE, nullptr);
-    const char* all = std::getenv("LC_ALL");
-    setenv(all && *all ? "LC_ALL" : "LC_CTYPE", name.c_str(), 1);
     return true;
 }
 
 bool editline(const std::string& prompt, ask a, std::string& line) {
     if (!ed.started) start();
     std::string p;
-    ed.u8.feed(prompt.data(), prompt.size(), p);
+    ed.cv.feed(prompt.data(), prompt.size(), p);
     usehistory(a == ask::command);
     rl_attempted_completion_function = a == ask::command ? complete : nocomplete;
     if (!ttyhold()) return false;
