@@ -6,12 +6,14 @@
 # broken bytes; and the terminal given back as found, its modes off,
 # whatever ends or stops the program. Every row runs; the test fails at
 # the end if any did.
-# usage: edit.sh PROGRAM ENCPTY
+# usage: edit.sh PROGRAM ENCPTY [nomem]
+#   nomem: a sanitizer's build, whose memory is not measured
 set -u
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 ttytest "$1"
 encpty=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+mem=${3:-}
 
 # Chinese locales in encodings other than UTF-8, made for this test alone
 # (meanwhile, in the background).
@@ -227,6 +229,48 @@ pastenul() {
     waitfor '^筛选:无尽幽梦$'
 }
 ttyrow "a NUL in a bracketed paste" pastenul
+
+# ===== bounded histories =====
+
+# A line of 2 MB pasted at the command prompt is read (a word too long for
+# any name finds nothing), yet kept neither in the history nor in memory:
+# at the next question resident memory is under 8 MB (not measured under
+# a sanitizer), and Up brings back the command before it.
+bigline() {
+    atcommand
+    tm send-keys -t kv '无尽' Enter
+    waitfor '^筛选:无尽$'
+    head -c 2000000 /dev/zero | tr '\0' x > "$tmp/big"
+    tm load-buffer -b big "$tmp/big"
+    tm paste-buffer -p -d -b big -t kv
+    tm send-keys -t kv Enter
+    waitfor '^------没有找到------$'
+    waitfor '请按任意键继续'
+    tm send-keys -t kv q
+    waitfor "$question\$"
+    local pid rss
+    pid=$(progpid) || stop "the program is gone"
+    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
+    [ "$mem" = nomem ] || [ "$rss" -lt 8192 ] || stop "resident memory $rss kB after a 2 MB line"
+    tm send-keys -t kv '0 0 2' Enter
+    waitfor "$command\$"
+    tm send-keys -t kv Up
+    waitfor "$command"'无尽$'
+}
+
+# A history keeps its last 300 lines: after 320 answers refused at the
+# first question, the oldest there is the 21st.
+manylines() {
+    session "bash --norc --noprofile" LANG=C.UTF-8 TERM=xterm
+    run "$prog"
+    waitfor "$question\$"
+    local keys=() i
+    for i in $(seq 320); do keys+=("a$i" Enter); done
+    tm send-keys -t kv "${keys[@]}" 'M-<'
+    waitfor "$question"'a21$'
+}
+ttyrow "a line of 2 MB" bigline
+ttyrow "a history of 320 lines" manylines
 
 # ===== ways out =====
 # Whatever ends or stops the program while it edits a line gives the

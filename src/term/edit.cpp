@@ -8,7 +8,6 @@
 #include <cwchar>
 #include <langinfo.h>
 #include <poll.h>
-#include <readline/history.h>
 #include <readline/readline.h>
 #include <vector>
 
@@ -18,21 +17,27 @@
 
 // ===== state =====
 
-// The editor: started at the first line, with one history for each kind
-// of question, handed to Readline in turn.
+// The editor: started at the first line. Its histories are history.cpp's.
 static struct {
     bool started = false;
     conv cv;                              // GBK to the terminal's encoding, Readline's: prompts and item names
     bool utf8 = false;                    // that encoding is UTF-8
     std::vector<std::string> words;       // what commands complete to, GBK until started, then converted
-    HISTORY_STATE* hist[2] = {};          // the histories of the settings questions and the command prompt, as last left
-    int now = -1;                         // whose history Readline holds
     std::string cut;                      // typed bytes of a character begun
     std::string ready;                    // typed characters for Readline, a broken one as '?'
     int end = 0;                          // Readline's end of input (EOF or an error) to give after ready, or 0
     std::string last;                     // the last bytes typed: to see a bracketed paste begin and end
     bool paste = false;                   // within a bracketed paste
+    int seq = 0;                          // within an escape sequence: 1 after ESC, 2 in a CSI or SS3
+    size_t run = 0;                       // bytes of characters handed on that Readline may hold unplaced yet
 } ed;
+
+// The most a line holds, in bytes as typed: sixteen times the longest word
+// the dialogue takes. Characters typed or pasted beyond it are dropped, as
+// the terminal's own line input drops them past its 4095 bytes: a line of
+// megabytes would keep Readline's line and screen buffers that large for
+// the rest of the run.
+static const size_t linecap = 16 * wordcap;
 
 // ===== completion =====
 
@@ -155,6 +160,29 @@ static void seepaste(char c) {
     if (ed.last == "\x1b[201~") ed.paste = false;
 }
 
+// Whether byte c, typed, goes on to Readline: not a character's beyond the
+// line's bound. Escape sequences always go (keys, and the paste's end),
+// and so does any key that is no character outside a paste, which also
+// tells that Readline has placed the characters before it (it gathers a
+// run of typed characters, and a whole paste, before it places them).
+static bool takes(unsigned char c) {
+    bool seq = ed.seq || c == 0x1b;
+    if (c == 0x1b) ed.seq = 1;
+    else if (ed.seq == 1) ed.seq = c == '[' || c == 'O' ? 2 : 0;
+    else if (ed.seq == 2 && c >= 0x40 && c <= 0x7e) ed.seq = 0;
+    bool character = c >= 0x20 && c != 0x7f;
+    if (seq || (!character && !ed.paste)) {
+        if (!ed.paste) ed.run = 0;
+        return true;
+    }
+    if ((size_t)rl_end + ed.run >= linecap) {
+        ed.cut.clear();
+        return false;
+    }
+    ed.run++;
+    return true;
+}
+
 // Readline's read of a key.
 static int getkey(FILE* f) {
     while (ed.ready.empty()) {
@@ -173,6 +201,7 @@ static int getkey(FILE* f) {
         }
         if (c == 0 && ed.paste) continue;
         seepaste((char)c);
+        if (!takes((unsigned char)c)) continue;
         ed.cut += (char)c;
         int k;
         while (!ed.cut.empty() && (k = edcharlen((const unsigned char*)ed.cut.data(), ed.cut.size())) != 0) {
@@ -193,27 +222,6 @@ static int available() {
     int us = rl_set_keyboard_input_timeout(-1);
     struct pollfd p = {fileno(rl_instream), POLLIN, 0};
     return poll(&p, 1, (us + 999) / 1000) > 0;
-}
-
-// ===== histories =====
-
-// Hand Readline the history of question kind k, keeping the other's.
-static void usehistory(int k) {
-    if (ed.now == k) return;
-    if (ed.now >= 0) {
-        std::free(ed.hist[ed.now]);
-        ed.hist[ed.now] = history_get_history_state();
-    }
-    HISTORY_STATE none = {};
-    history_set_history_state(ed.hist[k] ? ed.hist[k] : &none);
-    ed.now = k;
-}
-
-// Keep a line typed: no line twice in a row, and no empty ones.
-static void keep(const std::string& line) {
-    if (line.find_first_not_of(" \t") == std::string::npos) return;
-    HIST_ENTRY* h = history_length ? history_get(history_base + history_length - 1) : nullptr;
-    if (!h || line != h->line) add_history(line.c_str());
 }
 
 // ===== the editor =====
@@ -289,32 +297,24 @@ bool editline(const std::string& prompt, ask a, std::string& line) {
     if (!ed.started) start();
     std::string p;
     ed.cv.feed(prompt.data(), prompt.size(), p);
-    usehistory(a == ask::command);
+    histuse(a == ask::command);
     rl_attempted_completion_function = a == ask::command ? complete : nocomplete;
     if (!ttyhold()) return false;
     tt.stopped = 0;
+    ed.run = 0;
     rl_reset_screen_size();  // the window may have changed since the last line
     tt.resized = 0;
     char* s = readline(p.c_str());
     if (!s) return false;
     line = s;
     std::free(s);
-    keep(line);
+    histkeep(line);
     line += '\n';
     return true;
 }
 
 void editclose() {
     if (!ed.started) return;
-    HISTORY_STATE none = {};
-    for (int k : {0, 1}) {
-        usehistory(k);
-        clear_history();
-        std::free(history_list());
-        history_set_history_state(&none);
-        std::free(ed.hist[k]);
-        ed.hist[k] = nullptr;
-        ed.now = -1;
-    }
+    histclose();
     ed.started = false;
 }

@@ -2,7 +2,7 @@
 // The POSIX console's shared state, and what its files ask of one another:
 // term_posix.cpp (descriptors and stream buffers), tty_posix.cpp (terminal
 // modes, signals, typed characters and the key wait) and the line editor
-// (edit.h).
+// (edit.h; its histories in history.cpp).
 #pragma once
 #include <csignal>
 #include <cstddef>
@@ -62,3 +62,13 @@ int charlen(keyenc e, const unsigned char* s, size_t n);
 // Read what fd has, up to n bytes: the count, 0 at end of input, -1 after
 // an error (recorded).
 ssize_t readsome(int fd, char* p, size_t n);
+
+// ===== the line editor's histories (history.cpp) =====
+// Hand Readline the history of question kind k (0 the settings questions,
+// 1 the command prompt), keeping the other's.
+void histuse(int k);
+// Keep a line typed in the history in use: no line twice in a row, no
+// empty one, none longer than any word the dialogue takes.
+void histkeep(const std::string& line);
+// Forget both histories.
+void histclose();
