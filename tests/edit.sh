@@ -364,6 +364,82 @@ quietlisting() {
 }
 ttyrow "keys typed during a listing" quietlisting
 
+# ===== job control =====
+# Under an interactive shell. In the background the program writes nothing
+# and takes none of the shell's modes for the terminal's: it stops
+# (SIGTTOU) until fg, then asks its question once; a line being typed when
+# it was stopped is drawn again once after fg. At the end the terminal is
+# as before, and the shell edits its lines as before.
+
+# The number of times the program has been switched out, and its state
+# (T when stopped), as the system tells.
+switches() { awk '/ctxt_switches/ { n += $2 } END { print n }' "/proc/$1/status"; }
+# Wait until the program is stopped, having run since it was switched out
+# $1 times (when given).
+halted() {
+    local pid
+    for _ in $(seq "$patience"); do
+        if pid=$(progpid) && [ "$(cut -d' ' -f3 "/proc/$pid/stat")" = T ] &&
+            { [ -z "${1:-}" ] || [ "$(switches "$pid")" != "$1" ]; }; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    stop "the program did not stop"
+}
+# How many times the question shows on the screen.
+asked() { tm capture-pane -p -t kv | grep -o -F '基础的攻击力,攻速,攻速收益,敌方护甲(0不变)：' | wc -l; }
+
+# jobs SHELL HOW: the program started in the background (HOW amp) once the
+# shell edits its own line again, or stopped by Ctrl-Z while a line is
+# typed and continued by bg (HOW stop); then fg, the line finished, and
+# Ctrl-D.
+jobs() {
+    session "$1" LANG=C.UTF-8 TERM=xterm
+    local before pid n
+    before=$(settings)
+    if [ "$2" = amp ]; then
+        run "(sleep 0.3; exec $prog) &"
+        halted
+        ! tm capture-pane -p -t kv | grep -q -F Tavrin || stop "the banner was written in the background"
+        tm send-keys -t kv fg Enter
+        waitfor "^$question\$"
+        tm send-keys -t kv '0 0'
+        waitfor "^$question""0 0\$"
+        n=1
+    else
+        run "$prog"
+        waitfor "$question\$"
+        tm send-keys -t kv '0 0'
+        waitfor "$question""0 0\$"
+        tm send-keys -t kv C-z
+        waitfor '^\$ ?$'
+        pid=$(progpid) || stop "no program"
+        n=$(switches "$pid")
+        tm send-keys -t kv bg Enter
+        halted "$n"
+        [ "$(asked)" = 1 ] || stop "the question was drawn again in the background"
+        tm send-keys -t kv fg Enter
+        waitbelow "^$prog\$" "^$question""0 0\$"
+        n=2
+    fi
+    [ "$(asked)" = "$n" ] || stop "the question shows $(asked) times, not $n"
+    pid=$(progpid) || stop "no program"
+    tm send-keys -t kv ' 2' Enter
+    waitfor "$ranking"
+    tm send-keys -t kv C-d
+    gone "$pid"
+    [ "$(settings)" = "$before" ] || stop "terminal settings changed"
+    tm send-keys -t kv 'echo abc' BSpace d Enter
+    waitfor '^abd$'
+}
+
+#      name                            run   shell                          how
+ttyrow "bash: started with &, then fg" jobs  "bash --norc --noprofile -i"   amp
+ttyrow "dash: started with &, then fg" jobs  "dash -i"                      amp
+ttyrow "bash: Ctrl-Z, bg, fg"          jobs  "bash --norc --noprofile -i"   stop
+ttyrow "dash: Ctrl-Z, bg, fg"          jobs  "dash -i"                      stop
+
 # ===== an unknown terminal type =====
 # No library's warning in the dialogue, which goes on as usual; a line
 # longer than the window wraps as on a VT100, nothing stale after it.

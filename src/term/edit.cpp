@@ -115,10 +115,18 @@ static int onevent() {
         tt.resized = 0;
         rl_resize_terminal();
     }
-    if (tt.stopped) {
+    if (tt.stopped) {  // drawn again once, in the foreground
+        ttyfore(STDOUT_FILENO);
         tt.stopped = 0;
         rl_forced_update_display();
     }
+    return 0;
+}
+
+// Called by Readline once it has drawn the prompt: a stop before that
+// leaves nothing to draw again.
+static int drawn() {
+    tt.stopped = 0;
     return 0;
 }
 
@@ -246,6 +254,7 @@ static void start() {
     rl_prep_term_function = prep;
     rl_deprep_term_function = deprep;
     rl_signal_event_hook = onevent;
+    rl_pre_input_hook = drawn;
     rl_getc_function = getkey;
     rl_input_available_hook = available;
     rl_completer_word_break_characters = const_cast<char*>(" \t\n");

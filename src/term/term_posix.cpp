@@ -104,6 +104,7 @@ public:
     // Converted to the console's encoding, to standard output.
     bool write(const char* s, size_t n) {
         if (fault.what) return false;
+        if (tt.out) ttyfore(STDOUT_FILENO);  // nothing onto a shell's lines from the background
         if (!cv) return writeall(STDOUT_FILENO, s, n);
         tmp.clear();
         cv->feed(s, n, tmp);

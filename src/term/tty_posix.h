@@ -27,6 +27,7 @@ struct ttystate {
     volatile sig_atomic_t modes = 0;    // the line editor's modes are on (handlers)
     volatile sig_atomic_t stopped = 0;  // stopped and continued while held (handlers)
     volatile sig_atomic_t resized = 0;  // the window changed size (handlers)
+    volatile sig_atomic_t conts = 0;    // continued this many times (handlers)
 };
 extern ttystate tt;
 
@@ -35,8 +36,14 @@ extern ttystate tt;
 // both ends are a terminal.
 void ttyhandlers();
 // Take the terminal, remembering it as found, unless it is held already;
-// false if it is no terminal after all.
+// false if it is no terminal after all. Its modes are read in the
+// foreground only (ttyfore).
 bool ttyhold();
+// Wait until the program's process group has the terminal fd, as programs
+// that use the terminal do: stopped by SIGTTOU until a shell continues it
+// in the foreground. At once where fd is no terminal of the process's, or
+// where nothing can stop it (SIGTTOU ignored, an orphaned process group).
+void ttyfore(int fd);
 // Set the terminal's modes to t, as the program's own.
 void ttyset(const struct termios& t);
 // Record the modes and escape modes that the line editor has just set.
