@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <langinfo.h>
-#include <poll.h>
 #include <readline/readline.h>
 #include <vector>
 
@@ -17,27 +15,13 @@
 
 // ===== state =====
 
-// The editor: started at the first line. Its histories are history.cpp's.
+// The editor: started at the first line. Its histories are history.cpp's,
+// its typed keys keys.cpp's.
 static struct {
     bool started = false;
     conv cv;                              // GBK to the terminal's encoding, Readline's: prompts and item names
-    bool utf8 = false;                    // that encoding is UTF-8
     std::vector<std::string> words;       // what commands complete to, GBK until started, then converted
-    std::string cut;                      // typed bytes of a character begun
-    std::string ready;                    // typed characters for Readline, a broken one as '?'
-    int end = 0;                          // Readline's end of input (EOF or an error) to give after ready, or 0
-    std::string last;                     // the last bytes typed: to see a bracketed paste begin and end
-    bool paste = false;                   // within a bracketed paste
-    int seq = 0;                          // within an escape sequence: 1 after ESC, 2 in a CSI or SS3
-    size_t run = 0;                       // bytes of characters handed on that Readline may hold unplaced yet
 } ed;
-
-// The most a line holds, in bytes as typed: sixteen times the longest word
-// the dialogue takes. Characters typed or pasted beyond it are dropped, as
-// the terminal's own line input drops them past its 4095 bytes: a line of
-// megabytes would keep Readline's line and screen buffers that large for
-// the rest of the run.
-static const size_t linecap = 16 * wordcap;
 
 // ===== completion =====
 
@@ -130,108 +114,6 @@ static int drawn() {
     return 0;
 }
 
-// ===== typed bytes =====
-// Readline is handed whole characters of its locale's encoding: a byte
-// that is no character, or that begins one that the next byte breaks,
-// becomes '?' and takes nothing after it, a line end included. A NUL
-// within a bracketed paste is dropped, as Readline would end the pasted
-// text there.
-
-// How s[0..n) begins as a character of Readline's encoding, as charlen
-// tells: UTF-8 by its strict rules, any other by the C library's locale,
-// which is the one Readline edits in.
-static int edcharlen(const unsigned char* s, size_t n) {
-    if (ed.utf8) return charlen(keyenc::utf8, s, n);
-    std::mbstate_t st{};
-    size_t r = std::mbrtowc(nullptr, (const char*)s, n, &st);
-    if (r == (size_t)-2) return 0;
-    if (r == (size_t)-1) return -1;
-    return r ? (int)r : 1;
-}
-
-// The next byte typed: what was read ahead first, then Readline's own read
-// of the terminal, which calls onevent when a signal interrupts it.
-static int nextbyte(FILE* f) {
-    onevent();
-    if (tt.ahead.empty()) return rl_getc(f);
-    unsigned char c = (unsigned char)tt.ahead[0];
-    tt.ahead.erase(0, 1);
-    return c;
-}
-
-// Note the start and end of a bracketed paste.
-static void seepaste(char c) {
-    ed.last += c;
-    if (ed.last.size() > 6) ed.last.erase(0, ed.last.size() - 6);
-    if (c != '~') return;
-    if (ed.last == "\x1b[200~") ed.paste = true;
-    if (ed.last == "\x1b[201~") ed.paste = false;
-}
-
-// Whether byte c, typed, goes on to Readline: not a character's beyond the
-// line's bound. Escape sequences always go (keys, and the paste's end),
-// and so does any key that is no character outside a paste, which also
-// tells that Readline has placed the characters before it (it gathers a
-// run of typed characters, and a whole paste, before it places them).
-static bool takes(unsigned char c) {
-    bool seq = ed.seq || c == 0x1b;
-    if (c == 0x1b) ed.seq = 1;
-    else if (ed.seq == 1) ed.seq = c == '[' || c == 'O' ? 2 : 0;
-    else if (ed.seq == 2 && c >= 0x40 && c <= 0x7e) ed.seq = 0;
-    bool character = c >= 0x20 && c != 0x7f;
-    if (seq || (!character && !ed.paste)) {
-        if (!ed.paste) ed.run = 0;
-        return true;
-    }
-    if ((size_t)rl_end + ed.run >= linecap) {
-        ed.cut.clear();
-        return false;
-    }
-    ed.run++;
-    return true;
-}
-
-// Readline's read of a key.
-static int getkey(FILE* f) {
-    while (ed.ready.empty()) {
-        if (ed.end) {
-            int e = ed.end;
-            ed.end = 0;
-            return e;
-        }
-        int c = nextbyte(f);
-        if (c < 0) {  // the end of input, or an error: a character cut short before it is '?'
-            if (ed.cut.empty()) return c;
-            ed.cut.clear();
-            ed.ready = "?";
-            ed.end = c;
-            break;
-        }
-        if (c == 0 && ed.paste) continue;
-        seepaste((char)c);
-        if (!takes((unsigned char)c)) continue;
-        ed.cut += (char)c;
-        int k;
-        while (!ed.cut.empty() && (k = edcharlen((const unsigned char*)ed.cut.data(), ed.cut.size())) != 0) {
-            if (k > 0) ed.ready.append(ed.cut, 0, (size_t)k);
-            else ed.ready += '?';
-            ed.cut.erase(0, k > 0 ? (size_t)k : 1);
-        }
-    }
-    unsigned char c = (unsigned char)ed.ready[0];
-    ed.ready.erase(0, 1);
-    return c;
-}
-
-// Whether a key is there for Readline to read, within its timeout: to tell
-// Escape from the start of an escape sequence.
-static int available() {
-    if (!ed.ready.empty() || ed.end || !tt.ahead.empty()) return 1;
-    int us = rl_set_keyboard_input_timeout(-1);
-    struct pollfd p = {fileno(rl_instream), POLLIN, 0};
-    return poll(&p, 1, (us + 999) / 1000) > 0;
-}
-
 // ===== the editor =====
 
 // Home and End as the common terminals send them, whatever the user's
@@ -255,8 +137,8 @@ static void start() {
     rl_deprep_term_function = deprep;
     rl_signal_event_hook = onevent;
     rl_pre_input_hook = drawn;
-    rl_getc_function = getkey;
-    rl_input_available_hook = available;
+    rl_getc_function = keyget;
+    rl_input_available_hook = keyready;
     rl_completer_word_break_characters = const_cast<char*>(" \t\n");
     rl_initialize();  // reads the inputrc
     // A terminal type without a terminfo entry: a VT100, as the console
@@ -297,7 +179,7 @@ bool editable(const std::vector<std::string>& words, const std::string& cs) {
         here = "UTF-8";
     }
     if (!ed.cv.open(here.c_str(), "GBK")) return false;
-    ed.utf8 = utf8name(here);
+    keysfor(utf8name(here));
     ed.words = words;
     return true;
 }
@@ -310,7 +192,7 @@ bool editline(const std::string& prompt, ask a, std::string& line) {
     rl_attempted_completion_function = a == ask::command ? complete : nocomplete;
     if (!ttyhold()) return false;
     tt.stopped = 0;
-    ed.run = 0;
+    keysline();
     rl_reset_screen_size();  // the window may have changed since the last line
     tt.resized = 0;
     char* s = readline(p.c_str());

@@ -2,10 +2,11 @@
 // The POSIX console's shared state, and what its files ask of one another:
 // term_posix.cpp (descriptors and stream buffers), tty_posix.cpp (terminal
 // modes, signals, typed characters and the key wait) and the line editor
-// (edit.h; its histories in history.cpp).
+// (edit.h; its histories in history.cpp, its typed keys in keys.cpp).
 #pragma once
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <sys/types.h>
 #include <termios.h>
@@ -79,3 +80,15 @@ void histuse(int k);
 void histkeep(const std::string& line);
 // Forget both histories.
 void histclose();
+
+// ===== the line editor's typed keys (keys.cpp) =====
+// Readline edits in UTF-8 (utf8), or else in LC_CTYPE's encoding.
+void keysfor(bool utf8);
+// A line begins.
+void keysline();
+// Readline's read of a key (rl_getc_function), calling Readline's signal
+// event hook first.
+int keyget(FILE* f);
+// Whether a key is there for Readline to read, within its timeout: to tell
+// Escape from the start of an escape sequence (rl_input_available_hook).
+int keyready();
