@@ -22,6 +22,7 @@ for cs in GBK GB18030; do localedef -i zh_CN -f "$cs" "$tmp/loc/zh_CN.$cs" 2> "$
 
 # The user's inputrc, with a macro for this program alone. Home and End
 # stay bound without Debian's /etc/inputrc, which INPUTRC replaces.
+# shellcheck disable=SC2016  # an inputrc's $if, not the shell's
 printf '$if kelvora\n"\\C-xq": "0 0 2\\n"\n$endif\n' > "$tmp/inputrc"
 
 # At the command prompt after the ranking of "0 0 2", in a new terminal
@@ -99,20 +100,22 @@ insertion() {
 }
 
 # Narrowing the window while a line is typed keeps the line whole, and the
-# program alive (under AddressSanitizer too).
+# program alive (under AddressSanitizer too). Each key is drawn before the
+# next resize.
+joined() { tm capture-pane -p -J -t kv | grep -q -E "$1"; }
 resizes() {
     atcommand
     tm resize-window -t kv -x 100
     tm send-keys -t kv '无尽 穿一 幽梦 三项'
     waitfor "$command"'无尽 穿一 幽梦 三项$'
     for widths in "60 45" "30 20"; do
+        local typed=''
         for w in $widths; do
             tm resize-window -t kv -x "$w"
-            sleep 0.2
             tm send-keys -t kv a
-            sleep 0.2
+            typed=${typed}a
+            until_ok joined "三项$typed\$" || stop "no '$typed' typed at $w columns"
         done
-        waitfor '三项aa$'
         progpid > /dev/null || stop "the program died on a resize to $widths columns"
         tm send-keys -t kv BSpace BSpace
         tm resize-window -t kv -x 60
@@ -357,7 +360,7 @@ quietlisting() {
     tm send-keys -t kv '0 0 5' Enter
     waitfor "$command\$"
     tm send-keys -t kv '/' Enter
-    sleep 0.2
+    waitfor 'NO：[0-9]{3,}$'  # the listing has begun: no page of the ranking goes so far
     tm send-keys -t kv '%'
     waitfor "$question\$"
     ! tm capture-pane -p -S - -t kv | grep -q '%' || stop "a key typed during the listing was echoed into it"
@@ -377,15 +380,11 @@ switches() { awk '/ctxt_switches/ { n += $2 } END { print n }' "/proc/$1/status"
 # Wait until the program is stopped, having run since it was switched out
 # $1 times (when given).
 halted() {
+    until_ok stopped "${1:-}" || stop "the program did not stop"
+}
+stopped() {
     local pid
-    for _ in $(seq "$patience"); do
-        if pid=$(progpid) && [ "$(cut -d' ' -f3 "/proc/$pid/stat")" = T ] &&
-            { [ -z "${1:-}" ] || [ "$(switches "$pid")" != "$1" ]; }; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    stop "the program did not stop"
+    pid=$(progpid) && [ "$(cut -d' ' -f3 "/proc/$pid/stat")" = T ] && { [ -z "$1" ] || [ "$(switches "$pid")" != "$1" ]; }
 }
 # How many times the question shows on the screen.
 asked() { tm capture-pane -p -t kv | grep -o -F '基础的攻击力,攻速,攻速收益,敌方护甲(0不变)：' | wc -l; }
@@ -399,7 +398,10 @@ jobs() {
     local before pid n
     before=$(settings)
     if [ "$2" = amp ]; then
-        run "(sleep 0.3; exec $prog) &"
+        mkfifo "$tmp/go"
+        run "(read -r _ < $tmp/go; exec $prog) &"
+        waitfor '^\$ ?$'
+        echo > "$tmp/go"
         halted
         ! tm capture-pane -p -t kv | grep -q -F Tavrin || stop "the banner was written in the background"
         tm send-keys -t kv fg Enter
@@ -449,7 +451,7 @@ unknown() {
     waitfor "$question\$"
     tm send-keys -t kv '0 0 2' Enter
     waitfor "$ranking"
-    # (The shell's own clear has complained above the program's line.)
+    # (From the program's line on: the shell may have complained above it.)
     ! tm capture-pane -p -t kv | grep -A 100 -F "$ $prog" | grep -q -i -E 'terminal|no entry|terminfo' ||
         stop "a warning about the terminal type"
     waitfor "$command\$"
