@@ -389,11 +389,11 @@ stopped() {
 # How many times the question shows on the screen.
 asked() { tm capture-pane -p -t kv | grep -o -F '基础的攻击力,攻速,攻速收益,敌方护甲(0不变)：' | wc -l; }
 
-# jobs SHELL HOW: the program started in the background (HOW amp) once the
+# jobctl SHELL HOW: the program started in the background (HOW amp) once the
 # shell edits its own line again, or stopped by Ctrl-Z while a line is
 # typed and continued by bg (HOW stop); then fg, the line finished, and
 # Ctrl-D.
-jobs() {
+jobctl() {
     session "$1" LANG=C.UTF-8 TERM=xterm
     local before pid n
     before=$(settings)
@@ -401,7 +401,7 @@ jobs() {
         mkfifo "$tmp/go"
         run "(read -r _ < $tmp/go; exec $prog) &"
         waitfor '^\$ ?$'
-        echo > "$tmp/go"
+        timeout 10 tee "$tmp/go" < /dev/null > /dev/null || stop "the program's shell never opened its FIFO"
         halted
         ! tm capture-pane -p -t kv | grep -q -F Tavrin || stop "the banner was written in the background"
         tm send-keys -t kv fg Enter
@@ -436,11 +436,11 @@ jobs() {
     waitfor '^abd$'
 }
 
-#      name                            run   shell                          how
-ttyrow "bash: started with &, then fg" jobs  "bash --norc --noprofile -i"   amp
-ttyrow "dash: started with &, then fg" jobs  "dash -i"                      amp
-ttyrow "bash: Ctrl-Z, bg, fg"          jobs  "bash --norc --noprofile -i"   stop
-ttyrow "dash: Ctrl-Z, bg, fg"          jobs  "dash -i"                      stop
+#      name                            run     shell                          how
+ttyrow "bash: started with &, then fg" jobctl  "bash --norc --noprofile -i"   amp
+ttyrow "dash: started with &, then fg" jobctl  "dash -i"                      amp
+ttyrow "bash: Ctrl-Z, bg, fg"          jobctl  "bash --norc --noprofile -i"   stop
+ttyrow "dash: Ctrl-Z, bg, fg"          jobctl  "dash -i"                      stop
 
 # ===== an unknown terminal type =====
 # No library's warning in the dialogue, which goes on as usual; a line
