@@ -3,9 +3,9 @@
 // question, completion of item names at the command prompt, and editing
 // that knows multibyte characters, in the terminal's own encoding where
 // the C library has a locale for it (else in UTF-8 on a UTF-8 terminal);
-// the console boundary converts typed lines. Used by term_posix.cpp. The build picks
-// edit.cpp where Readline is there (KV_READLINE); without it, lines are
-// read plain.
+// the console boundary converts typed lines. Used by term_posix.cpp. The
+// build picks edit.cpp where Readline is there (KV_READLINE); without it,
+// lines are read plain.
 #pragma once
 #include <string>
 #include <vector>
