@@ -269,7 +269,10 @@ manylines() {
     waitfor "$question\$"
     local keys=() i
     for i in $(seq 320); do keys+=("a$i" Enter); done
-    tm send-keys -t kv "${keys[@]}" 'M-<'
+    # zz shows once every line before it has been answered
+    tm send-keys -t kv "${keys[@]}" zz
+    waitfor "$question"'zz$'
+    tm send-keys -t kv C-u 'M-<'
     waitfor "$question"'a21$'
 }
 ttyrow "a line of 2 MB" bigline
@@ -441,6 +444,26 @@ ttyrow "bash: started with &, then fg" jobctl  "bash --norc --noprofile -i"   am
 ttyrow "dash: started with &, then fg" jobctl  "dash -i"                      amp
 ttyrow "bash: Ctrl-Z, bg, fg"          jobctl  "bash --norc --noprofile -i"   stop
 ttyrow "dash: Ctrl-Z, bg, fg"          jobctl  "dash -i"                      stop
+
+# Modes set at the shell while the program is stopped are the terminal's
+# own once fg hands it back: the end gives back those.
+newmodes() {
+    session "dash -i" LANG=C.UTF-8 TERM=xterm
+    local mid pid
+    run "$prog"
+    waitfor "$question\$"
+    tm send-keys -t kv C-z
+    waitfor '^\$ ?$'
+    tm send-keys -t kv 'stty -echoctl' Enter
+    mid=$(settings)
+    pid=$(progpid) || stop "no program"
+    tm send-keys -t kv fg Enter
+    waitbelow "^$prog\$" "^$question\$"
+    tm send-keys -t kv C-d
+    gone "$pid"
+    [ "$(settings)" = "$mid" ] || stop "the modes set while it was stopped were not kept"
+}
+ttyrow "modes set while stopped, then fg" newmodes
 
 # ===== an unknown terminal type =====
 # No library's warning in the dialogue, which goes on as usual; a line
