@@ -21,8 +21,8 @@
 //                            such build, or no such range
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogue/dialogue.h"
@@ -52,12 +52,11 @@ void web::forget() { npass = 0; }
 // Run f with the dialogue writing into a string; returns the bytes written.
 template <class F>
 static std::string capture(F f) {
-    std::istringstream in;
-    std::ostringstream out;
-    conbind(in, out);
+    std::string out;
+    conbind(std::string_view(), out);
     f();
     flush();
-    return out.str();
+    return out;
 }
 
 // UTF-8 text as GBK. Build names, and words that are item names, are
@@ -127,9 +126,14 @@ KV_EXPORT int kv_rank() {
 KV_EXPORT int kv_slots() { return num1; }
 
 KV_EXPORT int kv_filter(const char* p, int size) {
-    std::istringstream words(gbk(web::halfwidths(web::text(p, size), false)));
-    std::string a;
-    while (words >> a) {
+    const std::string words = gbk(web::halfwidths(web::text(p, size), false));
+    for (size_t b = 0;;) {  // each word in turn, as the command prompt reads them
+        while (b < words.size() && blank((unsigned char)words[b])) b++;
+        if (b == words.size()) break;
+        size_t e = b;
+        while (e < words.size() && !blank((unsigned char)words[e])) e++;
+        std::string a = words.substr(b, e - b);
+        b = e;
         capture([&] { pinkwp(a); });
         if (a == txt::all) return 0;  // nothing matched: every build is hidden
     }
