@@ -17,9 +17,9 @@ const TO = 300;         // the last armour covered
 // waits for it, and more a task take little less time in all.
 const SLICE = 10;
 // How long the helper may take to answer, from when it is asked or last
-// answered: a few seconds, and more where the page's first pass was slow
-// (ms for each ms it took), but never so long that the leaders wait more
-// than a few seconds beyond it.
+// answered, in ms: a few seconds (floor), `per` more for each ms the page's
+// first pass took, and never more than `most`, so that the leaders come
+// within seconds of it even from the page itself.
 const PATIENCE = { floor: 3000, per: 100, most: 10000 };
 
 // What the runs were last worked out for (the engine and the pass), which
