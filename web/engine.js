@@ -319,6 +319,15 @@ async function open(factory) {
     },
     // The table in force as the console's item file, in UTF-8.
     itemFile: () => text(call('itemlist')),
+    // The prices of the build of that name, where every item of it has one:
+    // { total, perK } (its total in gold, and its 均伤 per 1,000 gold as the
+    // listing prints a 均伤, '' for a total of 0); null otherwise.
+    price(name) {
+      const t = text(withBytes('price', enc.encode(kv.clip(name))));
+      if (!t) return null;
+      const [total, perK] = t.split('\t');
+      return { total, perK };
+    },
     // A picked item file: its name, its size in bytes, and its bytes (a
     // Uint8Array; null for a file over itemcap, which is refused by its
     // size unread). Its table put in force whole (over the compiled-in

@@ -80,4 +80,12 @@ std::string listing(const weapon* x, int s, int a);
 // The line of x[s] as the listing prints it, as GBK.
 std::string line(const weapon* x, int s);
 
+// ===== prices (items.cpp) =====
+
+// Whether an item in force has a price.
+bool priced();
+// A build's total price, a tab, and its 均伤 per 1,000 gold (empty for a
+// total of 0), as kv_price gives them; "" where an item of it has none.
+std::string price(const weapon& w);
+
 }  // namespace web

@@ -38,6 +38,11 @@
 //                            NAME:- for one removed; an item added, with the
 //                            rules it holds
 //   void kv_itemreset()      the compiled-in table back in force
+//   const char* kv_price(p, size)   the prices of the build of that name (as
+//                            the page's pass or a ranking of its size has it):
+//                            its total in gold, a tab, and its 均伤 per 1,000
+//                            gold as the listing prints a 均伤 (empty for a
+//                            total of 0); "" where an item of it has no price
 //   const char* kv_itemlist()  the table in force in the item file's format
 //   const char* kv_itemread(p, size, namelen, filesize)  a picked item file:
 //                            its name (the first namelen bytes), then its
@@ -50,10 +55,12 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogue/format.h"
 #include "items/items.h"
 #include "model/model.h"
 #include "web/entry.h"
 #include "web/gbk.h"
+#include "web/pool.h"
 
 // ===== names =====
 
@@ -216,6 +223,36 @@ KV_EXPORT const char* kv_itemlinks() {
 }
 
 KV_EXPORT void kv_itemreset() { useitems(stocktable()); }
+
+// ===== prices =====
+
+bool web::priced() {
+    for (int it = 0; it < nitems; it++)
+        if (wr[it].price >= 0) return true;
+    return false;
+}
+
+std::string web::price(const weapon& w) {
+    long long total = 0;
+    for (int it = 0; it < nitems; it++) {
+        if (!(w.has >> it & 1)) continue;
+        if (wr[it].price < 0) return "";
+        total += wr[it].price;
+    }
+    if (!w.has) return "";
+    std::string g = std::to_string(total) + '\t';
+    if (total > 0) {
+        char b[numlen];
+        setfixed();
+        g.append(b, fmtflt(b, (double)w.da * 1000 / (double)total, 2));
+    }
+    return g;
+}
+
+KV_EXPORT const char* kv_price(const char* p, int size) {
+    const weapon* w = web::build(web::text(p, size));
+    return web::give(w ? web::price(*w) : "");
+}
 
 // ===== the file =====
 

@@ -80,6 +80,24 @@ describe('items as data', () => {
     kv.useItems([]);
   });
 
+  test('prices: a build\'s total and 均伤 per 1,000 gold, in the CSV too, where every item of it has one', () => {
+    kv.useItems(['无尽:80:0:25:0:价格=3400', '饮血:80:0:0:0:价格=3100']);
+    assert.deepEqual(kv.settings({ ...START, n: '2' }), []);
+    kv.rank();
+    // 无尽饮血: ad 260, crit 25 * 1.25, ar 0.5: 均伤 0.8 * 260 * 1.3125 *
+    // 0.5 = 136.50; 6,500 gold: 136.5 * 1000 / 6500 = 21.00 per 1,000.
+    assert.deepEqual(kv.price('无尽饮血'), { total: '6500', perK: '21.00' });
+    assert.equal(kv.price('无尽破败'), null, '破败 has no price');
+    const csv = kv.csv().split('\n');
+    assert.match(csv[0], /,NO,总价,每千金均伤$/);
+    const row = csv.find(l => l.startsWith('无尽饮血,'));
+    assert.match(row, /^无尽饮血,260,0\.800,25,0,0,136\.50,.*,6500,21\.00$/);
+    assert.match(csv.find(l => l.startsWith('无尽破败,')), /,,$/);
+    kv.useItems([]);
+    kv.rank();
+    assert.match(kv.csv().split('\n')[0], /,NO$/, 'no price, no column');
+  });
+
   test('a bad item of a link is refused in the console\'s words, and the table stays', () => {
     // [link's item, reason]
     const cases = [
