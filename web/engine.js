@@ -322,6 +322,8 @@ async function open(factory) {
     // The prices of the build of that name, where every item of it has one:
     // { total, perK } (its total in gold, and its 均伤 per 1,000 gold as the
     // listing prints a 均伤, '' for a total of 0); null otherwise.
+    // Whether an item in force has a price.
+    priced: () => call('priced') !== 0,
     price(name) {
       const t = text(withBytes('price', enc.encode(kv.clip(name))));
       if (!t) return null;

@@ -38,6 +38,7 @@
 //                            NAME:- for one removed; an item added, with the
 //                            rules it holds
 //   void kv_itemreset()      the compiled-in table back in force
+//   int kv_priced()          whether an item in force has a price
 //   const char* kv_price(p, size)   the prices of the build of that name (as
 //                            the page's pass or a ranking of its size has it):
 //                            its total in gold, a tab, and its 均伤 per 1,000
@@ -248,6 +249,8 @@ std::string web::price(const weapon& w) {
     }
     return g;
 }
+
+KV_EXPORT int kv_priced() { return web::priced(); }
 
 KV_EXPORT const char* kv_price(const char* p, int size) {
     const weapon* w = web::build(web::text(p, size));

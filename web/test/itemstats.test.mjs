@@ -72,3 +72,17 @@ test('an item removed and put back by its button, and one added from a typed lin
   assert.match(await p.$eval('#items-add-msg', e => e.textContent), /too few values: 3 where an item has 4/);
   assert.deepEqual((await address(p)).searchParams.getAll('it'), ['短剑:10:0:0:0:真伤=50']);
 });
+
+test('prices: two columns after the twelve, a build\'s total and 均伤 per 1,000 gold, empty where an item has none', async t => {
+  const p = await c.tab(t, { n: '1', it: ['无尽:80:0:25:0:价格=3400'] }, DESK);
+  const head = await p.$$eval('#ranking thead th', l => l.map(e => e.textContent));
+  assert.deepEqual(head.slice(12), ['总价', '每千金均伤']);
+  const rows = await pageRows(p);
+  // 无尽 alone: 均伤 94.50 for 3,400 gold: 94.5 * 1000 / 3400 = 27.79.
+  assert.deepEqual(rows[0].slice(0, 1).concat(rows[0].slice(6, 7), rows[0].slice(12)), ['无尽', '94.50', '3400', '27.79']);
+  assert.deepEqual(rows[1].slice(12), ['', ''], '破败 has no price');
+  // The whole list and a table without prices have the twelve alone.
+  await p.click('#all');
+  await settled(p);
+  assert.equal((await p.$$eval('#ranking thead th', l => l.length)), 12);
+});
