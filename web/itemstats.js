@@ -76,6 +76,11 @@ export function draw() {
     li.textContent = text;
     return li;
   }));
+  // On paper, the values that are not the compiled-in ones, in a line.
+  const changed = inputs.map((row, it) => it).filter(it => table[it].some((v, f) => v !== kv.builtIn[it][f]));
+  $('items-now').textContent = changed.length
+    ? '改过的装备数值：' + changed.map(it => kv.items[it] + ' ' + kv.itemFields.map((f, k) => f.name + ' ' + table[it][k]).join(' ')).join('；')
+    : '装备数值均为内置数值。';
   $('items-note').textContent = st.itemNote;
   $('items-alert').hidden = !st.itemAlert;
   $('items-alert').textContent = st.itemAlert;

@@ -209,6 +209,11 @@ test('a link with it= ranks as the console with the same file, and carries only 
   assert.deepEqual(texts[13], ['45', '17.5', '20', '5']);
   assert.deepEqual(texts[1], ['40', '25', '0', '0']);
   assert.equal(await p.$eval('#items-note', e => e.textContent), '');
+  // On paper, the changed values in a line, and no field.
+  await p.emulateMediaType('print');
+  assert.equal(await p.$eval('#items-now', e => e.innerText), '改过的装备数值：无尽 ad 70 adsp 0 crit 20 adbk1 0；' +
+    '岚切 ad 45 adsp 17.5 crit 20 adbk1 5；饮血 ad 85 adsp 0.1 crit 1 adbk1 0；鞋子 ad 0 adsp 40 crit 0 adbk1 0');
+  assert.equal(await p.$$eval('#itemstats input', l => l.filter(e => e.getClientRects().length).length), 0);
 });
 
 test('a bad it= is said, and its item keeps its values', async t => {
