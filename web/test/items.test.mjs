@@ -131,7 +131,7 @@ test('with a table read, the ranking and every answer that follows it are the co
   // The next item from none held: each item's one-item build, as the
   // console ranks one-item builds with the file.
   const ones = consoleAll({ ...q, n: '1' }, ['--items', many.path]);
-  assert.deepEqual(a.ups.map(u => u.row.cells).sort(), ones.slice().sort());
+  assert.deepEqual(a.ups.next.map(u => u.row.cells).sort(), ones.slice().sort());
   // The leader at this armour, a build's row and its curve there.
   assert.equal(a.leads[0].names[0], want[0][0]);
   for (const r of [want[0], want[7]]) {
@@ -254,6 +254,12 @@ test('a field is read as the file reads a value: a refused one is marked with it
   assert.deepEqual(await links(p), []);
   assert.deepEqual(await fieldTexts(p), built);
   assert.deepEqual(await pageRows(p), consoleRows({ n: '2' }));
+  // Back: the values typed before, in force again.
+  await p.goBack();
+  await p.waitForFunction(() => window.kelvora.st.its.length === 1);
+  await settled(p);
+  assert.deepEqual((await fieldTexts(p))[8], ['60', '12.5', '0', '30']);
+  assert.deepEqual(await pageRows(p), consoleRows({ n: '2' }, patch));
 });
 
 test('the saved file is the console\'s list of the table, and reads back through the console and the page', async t => {
