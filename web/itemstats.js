@@ -106,6 +106,15 @@ export function draw() {
     li.textContent = text;
     return li;
   }));
+  // On paper, the values that are not the compiled-in ones, in a line.
+  // An item's four values, then each rule that is not its compiled-in one
+  // (an item added: not none); a removed item as removed.
+  const NONE = ['0', '0', '0', '0', '200', ''];
+  const was = (it, k) => kv.builtIn[it]?.[k] ?? (k < 4 ? null : NONE[k - 4]);
+  const changed = inputs.map((row, it) => it).filter(it => gone(slots[it]) || table[it].some((v, k) => v !== was(it, k)));
+  const line = it => (gone(slots[it]) ? slots[it] + ' 去掉' : slots[it] + ' ' + kv.itemFields
+    .map((f, k) => (k < 4 || table[it][k] !== was(it, k) ? f.name + ' ' + table[it][k] : '')).filter(x => x).join(' '));
+  $('items-now').textContent = changed.length ? '改过的装备数值：' + changed.map(line).join('；') : '装备数值均为内置数值。';
   $('items-note').textContent = st.itemNote;
   $('items-add-msg').textContent = st.itemAdd;
   $('items-alert').hidden = !st.itemAlert;

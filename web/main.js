@@ -95,7 +95,7 @@ async function failed(ev, err) {
   st.recovering = false;
   main.inert = false;
   render();
-  alert.textContent = '计算引擎出过错，已重新启动；设置、筛选和固定的组合都保留着。';
+  alert.textContent = '计算引擎出过错，已重新启动；设置、装备数值、筛选和固定的组合都保留着。';
 }
 
 // The state and the binding, for the page's tests and for a look from the

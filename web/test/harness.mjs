@@ -186,11 +186,12 @@ function buildLine() {
 }
 
 // Run build/kelvora -e UTF-8 on these settings, then each filter word, then
-// the given commands (default "/": everything visible). Returns every
-// listing it printed, each as { head, rows } with a row's 12 fields trimmed.
-export function consoleListings(settings, words = [], commands = ['/']) {
+// the given commands (default "/": everything visible), with any options
+// before (--items FILE). Returns every listing it printed, each as
+// { head, rows } with a row's 12 fields trimmed.
+export function consoleListings(settings, words = [], commands = ['/'], options = []) {
   const input = answers(settings) + [...words, ...commands].map(w => w + '\n').join('');
-  const r = spawnSync(native, ['-e', 'UTF-8'], { input, maxBuffer: 1 << 28 });
+  const r = spawnSync(native, [...options, '-e', 'UTF-8'], { input, maxBuffer: 1 << 28 });
   if (r.error) throw new Error(nativeMissing() || nativeHelp(r.error.message));
   if (r.status !== 0) throw new Error(`${native} exited with ${r.status ?? r.signal}: ${r.stderr}`);
   return binding.listings(r.stdout.toString('utf8')).map(l => ({ head: l.head, rows: l.rows.map(x => x.cells) }));
