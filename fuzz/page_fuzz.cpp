@@ -30,6 +30,7 @@ int kv_rank();
 int kv_slots();
 int kv_filter(const char* p, int n);
 const char* kv_show(int s, int a);
+const char* kv_prices(int s, int a);
 const char* kv_row(const char* p, int n);
 const float* kv_curve(const char* p, int n, int from, int to, int step);
 const char* kv_fixed(double v, int prec);
@@ -129,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 3: {
             int s = in.number(), a = in.number();
             touch(kv_show(s, a));
+            touch(kv_prices(s, a));
             break;
         }
         case 4:

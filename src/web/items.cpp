@@ -44,6 +44,11 @@
 //                            its total in gold, a tab, and its 均伤 per 1,000
 //                            gold as the listing prints a 均伤 (empty for a
 //                            total of 0); "" where an item of it has no price
+//   const char* kv_prices(s, a)   where an item in force has a price, the
+//                            prices of the rows kv_show(s, a) lists, a line
+//                            each, as kv_price gives them (a lone tab where
+//                            an item of the build has none); "" where no item
+//                            has a price
 //   const char* kv_itemlist()  the table in force in the item file's format
 //   const char* kv_itemread(p, size, namelen, filesize)  a picked item file:
 //                            its name (the first namelen bytes), then its
@@ -52,6 +57,8 @@
 //                            alone. The table is put in force if taken: ''
 //                            then, else the console's refusal less its
 //                            "kelvora: ", "NAME:LINE: reason"
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -233,21 +240,39 @@ bool web::priced() {
     return false;
 }
 
-std::string web::price(const weapon& w) {
+// The total price of the items of bits; -1 where one of them has none.
+static long long cost(std::uint32_t bits) {
     long long total = 0;
     for (int it = 0; it < nitems; it++) {
-        if (!(w.has >> it & 1)) continue;
-        if (wr[it].price < 0) return "";
+        if (!(bits >> it & 1)) continue;
+        if (wr[it].price < 0) return -1;
         total += wr[it].price;
     }
-    if (!w.has) return "";
+    return total;
+}
+
+bool web::prices(const weapon& w, long long& total, double& perk) {
+    total = w.has ? cost(w.has) : -1;
+    if (total < 0) return false;
+    perk = total > 0 ? (double)w.da * 1000 / (double)total : std::nan("");
+    return true;
+}
+
+std::string web::price(const weapon& w) {
+    long long total;
+    double perk;
+    if (!prices(w, total, perk)) return "";
     std::string g = std::to_string(total) + '\t';
     if (total > 0) {
         char b[numlen];
         setfixed();
-        g.append(b, fmtflt(b, (double)w.da * 1000 / (double)total, 2));
+        g.append(b, fmtflt(b, perk, 2));
     }
     return g;
+}
+
+std::string web::stepprice(std::uint32_t bits, int it) {
+    return cost(bits) < 0 ? "" : std::to_string(wr[it].price);
 }
 
 KV_EXPORT int kv_priced() { return web::priced(); }
@@ -255,6 +280,18 @@ KV_EXPORT int kv_priced() { return web::priced(); }
 KV_EXPORT const char* kv_price(const char* p, int size) {
     const weapon* w = web::build(web::text(p, size));
     return web::give(w ? web::price(*w) : "");
+}
+
+KV_EXPORT const char* kv_prices(int s, int a) {
+    if (!web::priced()) return web::give("");
+    std::string g;
+    for (int at = s < 0 ? 0 : s, rows = 0; at < num1 && rows < a && !comb[at].name.empty(); at++) {
+        if (comb[at].name == hidden) continue;
+        const std::string pr = web::price(comb[at]);
+        g += (pr.empty() ? "\t" : pr) + '\n';
+        rows++;
+    }
+    return web::give(g);
 }
 
 // ===== the file =====
