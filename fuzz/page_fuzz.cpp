@@ -41,6 +41,9 @@ const char* kv_upgrades(int held);
 const char* kv_leaders(int from, int to);
 const char* kv_gap(const char* p, int n);
 const char* kv_csv();
+const char* kv_columns();
+int kv_order(int col, int same);
+const char* kv_rows(int from, int count);
 }
 
 namespace {
@@ -102,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader in{data, size};
     touch(kv_dialogue(nullptr, 0));  // the start-up state, as a fresh page has
     while (in.n) {
-        switch (in.byte() % 16) {
+        switch (in.byte() % 17) {
         case 0: {
             auto tx = in.text();
             int field = (int8_t)in.byte();
@@ -167,6 +170,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 14:
             touch(kv_csv());
             break;
+        case 15: {
+            int col = in.number(), same = in.byte() & 1;
+            visible(kv_order(col, same));
+            touch(kv_columns());
+            int from = in.number(), count = in.number();
+            touch(kv_rows(from, count % 100000));
+            break;
+        }
         default:
             kv_warm();
             break;

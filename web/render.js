@@ -17,19 +17,20 @@ import * as table from './table.js';
 import * as upgrades from './upgrades.js';
 
 // What the pass was last ranked for: the engine, the settings in force,
-// the filter words and the items left out.
+// the filter words, the items left out, the sort and the folding.
 let ranked = [];
 
 // Ranks the pass again when the engine or what it is ranked for differ: a
-// new view, shown from its first page.
+// new view (shown from the page the state holds: a change that ranks again
+// puts it at the first, state.again).
 function pass() {
   const kv = st.kv;
-  if (ranked[0] === kv && ranked[1] === st.eff && ranked[2] === st.words && ranked[3] === st.out) return;
-  ranked = [kv, st.eff, st.words, st.out];
+  const now = [kv, st.eff, st.words, st.out, st.sort, st.same];
+  if (now.every((x, k) => ranked[k] === x)) return;
+  ranked = now;
   kv.settings(st.eff);
-  const { total, visible } = kv.view(st.words, st.out);
+  const { total, visible } = kv.view(st.words, st.out, st.sort, st.same);
   st.armor = Number(kv.values().armor);
-  st.starts = [0];
   st.chart.at = 0;
   st.view = { total, visible, rows: [], head: [] };
 }

@@ -19,12 +19,14 @@ export const st = {
   pins: [],         // pinned build names
   own: [],          // items held, at most OWN, for the next item (own)
   out: [],          // items left out: builds holding one are hidden (x)
+  sort: '',         // the column the view is sorted by ('-' first: highest first), '' for the console's order (sort)
+  same: false,      // twins folded (same)
+  at: 0,            // the page shown: its first row's place in the view, from 0 (p, from 1)
+  all: false,       // the whole ranking is listed (all)
 
   // What is on screen.
   start: {},        // the program's start-up values
   bad: [],          // names of the fields whose typed text the engine refused
-  starts: [0],      // slot where each page so far begins; the last is the page shown
-  all: false,       // the whole ranking is listed
   view: null,       // the current pass: { total, visible, rows, head (the column labels) }
   armor: 0,         // the enemy's armour in force, as the engine holds it
   pinned: [],       // names of the pinned builds this pass holds
@@ -83,7 +85,9 @@ export function fromLink(search) {
   };
   for (const w of q.getAll('f').flatMap(kv.words)) keep(words, w);
   for (const p of q.getAll('pin')) if (p !== '') keep(pins, p);
+  const sort = q.get('sort') ?? '', at = Number(q.get('p'));
   return {
+    ...place(sort, at, q.get('all'), q.get('same')),
     vals,
     eff: { ...st.start },
     words,
@@ -91,6 +95,19 @@ export function fromLink(search) {
     own: items(q.getAll('own')).slice(0, OWN),
     out: items(q.getAll('x')),
     note: long ? `链接中 ${long} 个筛选词或固定的组合过长（最多 ${kv.cap} 字节），未采用` : '',
+  };
+}
+
+// The place a link gives: a sort by a column there is (else the console's
+// order), the page from its first row's position (counted from 1; any
+// other text opens the first page), the whole list and twins folded if 1.
+function place(sort, at, all, same) {
+  const known = st.kv.columns.some(c => c.key === sort.replace(/^-/, ''));
+  return {
+    sort: known ? sort : '',
+    at: Number.isSafeInteger(at) && at > 1 ? at - 1 : 0,
+    all: all === '1',
+    same: same === '1',
   };
 }
 
@@ -108,6 +125,10 @@ export function toLink() {
   for (const p of st.pins) q.append('pin', p);
   for (const w of st.own) q.append('own', w);
   for (const w of st.out) q.append('x', w);
+  if (st.sort) q.append('sort', st.sort);
+  if (st.same) q.append('same', '1');
+  if (st.all) q.append('all', '1');
+  else if (st.at > 0) q.append('p', String(st.at + 1));
   return '?' + q.toString();
 }
 
@@ -122,15 +143,14 @@ export function remember(push) {
   if (h.due) return;
   h.due = true;
   afterPaint(() => {
-    const rec = { vals: { ...st.vals }, eff: { ...st.eff }, words: [...st.words], pins: [...st.pins], own: [...st.own], out: [...st.out] };
+    const rec = { vals: { ...st.vals }, eff: { ...st.eff }, words: [...st.words], pins: [...st.pins], own: [...st.own], out: [...st.out], sort: st.sort, same: st.same, at: st.at, all: st.all };
     if (h.push) history.pushState(rec, '', toLink());
     else history.replaceState(rec, '', toLink());
     h.due = h.push = false;
   });
 }
 
-// Puts a recorded or linked state in place, to be ranked from its first
-// page.
+// Puts a recorded or linked state in place, at the page it was on.
 export function put(rec) {
   st.vals = { ...rec.vals };
   st.eff = { ...rec.eff };
@@ -139,8 +159,10 @@ export function put(rec) {
   st.own = [...(rec.own ?? [])];
   st.out = [...(rec.out ?? [])];
   st.note = rec.note || '';
-  st.all = false;
-  st.starts = [0];
+  st.sort = rec.sort ?? '';
+  st.same = rec.same ?? false;
+  st.at = rec.at ?? 0;
+  st.all = rec.all ?? false;
   st.typing = false;
 }
 
@@ -148,5 +170,5 @@ export function put(rec) {
 // closed.
 export function again() {
   st.all = false;
-  st.starts = [0];
+  st.at = 0;
 }

@@ -6,8 +6,8 @@
 //   input.cpp     the page's own input (full-width forms) and the settings
 //   ranking.cpp   the pass: ranking, filter, listing, a build's line and
 //                 curve
-//   answers.cpp   builds left out, the next item, a build against the top,
-//                 the view as CSV
+//   answers.cpp   builds left out, the next item, a build against the top
+//   order.cpp     the view sorted by a column, twins folded, and as CSV
 //   leaders.cpp   the leader at every armour
 // (pool.h: the searches beside the page's pass that the answers make.)
 // All take text as (p, size), size bytes at p, and give results that stay
