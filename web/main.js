@@ -22,6 +22,7 @@ import * as narrow from './narrow.js';
 import * as pins from './pins.js';
 import * as print from './print.js';
 import { next, render } from './render.js';
+import * as roving from './roving.js';
 import { fromLink, put, remember, st, take } from './state.js';
 import * as table from './table.js';
 import * as whole from './whole.js';
@@ -59,6 +60,7 @@ async function start() {
   table.wire(render);
   whole.wire(render);
   curves.wire(render);
+  roving.wire();
   window.addEventListener('popstate', e => load(e.state || fromLink(location.search)));
   window.addEventListener('error', e => failed(e, e.error));
   window.addEventListener('unhandledrejection', e => failed(e, e.reason));
