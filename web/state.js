@@ -79,9 +79,14 @@ export function fromLink(search) {
   for (const f of FIELDS) vals[f] = q.has(f) ? kv.clip(q.get(f)) : st.start[f];
   const words = [], pins = [];
   let long = 0;
+  const seen = new Set();   // the words and pins kept, as 'f' or 'p' and the text
   const keep = (list, x) => {
+    const key = (list === words ? 'f' : 'p') + x;
     if (!kv.fits(x)) long++;
-    else if (!list.includes(x)) list.push(x);
+    else if (!seen.has(key)) {
+      seen.add(key);
+      list.push(x);
+    }
   };
   for (const w of q.getAll('f').flatMap(kv.words)) keep(words, w);
   for (const p of q.getAll('pin')) if (p !== '') keep(pins, p);
