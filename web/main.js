@@ -26,6 +26,7 @@ import { next, render } from './render.js';
 import * as roving from './roving.js';
 import { fromLink, put, remember, st, take } from './state.js';
 import * as table from './table.js';
+import * as twins from './twins.js';
 import * as whole from './whole.js';
 
 // Puts a recorded or linked state on the page and ranks it.
@@ -59,6 +60,7 @@ async function start() {
   pins.wire(render);
   csv.wire();
   table.wire(render);
+  twins.wire(render);
   whole.wire(render);
   curves.wire(render);
   roving.wire();

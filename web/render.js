@@ -14,6 +14,7 @@ import * as leaders from './leaders.js';
 import * as pins from './pins.js';
 import { st } from './state.js';
 import * as table from './table.js';
+import * as twins from './twins.js';
 import * as upgrades from './upgrades.js';
 
 // What the pass was last ranked for: the engine, the settings in force,
@@ -42,6 +43,7 @@ export function render() {
   pass();
   form.draw();
   table.draw();
+  twins.draw();
   pins.draw(render);
   gaps.draw();
   filters.draw(render);

@@ -66,7 +66,8 @@ export function draw() {
   const none = view.visible === 0;
   $('status').className = none ? 'none' : '';
   $('status').textContent = none ? '没有找到'
-    : (st.words.length || st.out.length ? '筛选后 ' + view.visible + ' 个组合，共 ' : '共 ') + view.total + ' 个组合';
+    : st.same ? '合并同值装备后 ' + view.visible + ' 行，共 ' + view.total + ' 个组合'
+      : (st.words.length || st.out.length ? '筛选后 ' + view.visible + ' 个组合，共 ' : '共 ') + view.total + ' 个组合';
   $('where').textContent = st.all || !rows.length ? '' : first + '–' + (first + rows.length - 1) + ' / ' + view.visible;
   $('prev').disabled = st.all || start === 0;
   $('next').disabled = st.all || first + rows.length - 1 >= view.visible;
