@@ -13,7 +13,7 @@ let url = '', held = null;
 
 // Puts a file of the current view on the link, unless it holds it already.
 function make() {
-  if (held === st.view) return;
+  if (held === st.view || st.view.visible === 0) return;
   if (url) URL.revokeObjectURL(url);
   url = URL.createObjectURL(new Blob(['\ufeff' + st.kv.csv()], { type: 'text/csv;charset=utf-8' }));
   $('csv').href = url;

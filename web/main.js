@@ -10,7 +10,7 @@ import './chart.css';
 import './phone.css';
 import './media.css';
 import './answers.css';
-import './heads.css';
+import './ranking.css';
 import * as choices from './choices.js';
 import * as csv from './csv.js';
 import * as curves from './curves.js';

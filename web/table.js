@@ -65,12 +65,31 @@ export function draw() {
   const first = start + 1;
   const none = view.visible === 0;
   $('status').className = none ? 'none' : '';
-  $('status').textContent = none ? '没有找到'
+  $('status').textContent = none ? nothing()
     : st.same ? '合并同值装备后 ' + view.visible + ' 行，共 ' + view.total + ' 个组合'
       : (st.words.length || st.out.length ? '筛选后 ' + view.visible + ' 个组合，共 ' : '共 ') + view.total + ' 个组合';
   $('where').textContent = st.all || !rows.length ? '' : first + '–' + (first + rows.length - 1) + ' / ' + view.visible;
   $('prev').disabled = st.all || start === 0;
   $('next').disabled = st.all || first + rows.length - 1 >= view.visible;
+  // Nothing to list: one line says so, in place of an empty box, and
+  // there is nothing to show whole or to save.
+  box.hidden = none;
+  $('all').disabled = none;
+  const csv = $('csv');
+  if (none) {
+    csv.removeAttribute('href');
+    csv.setAttribute('aria-disabled', 'true');
+  } else if (!csv.hasAttribute('href')) {
+    csv.href = '#';
+    csv.removeAttribute('aria-disabled');
+  }
+}
+
+// What a view without a build says: 没有找到, and the words and the items
+// left out that leave none.
+function nothing() {
+  const words = st.words.length ? '：名称含有 ' + st.words.join('、') + ' 的组合' : '';
+  return '没有找到' + words + (st.out.length ? '（排除了 ' + st.out.join('、') + '）' : '');
 }
 
 // Connects the pager: each press changes the page shown, or opens or

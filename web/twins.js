@@ -11,18 +11,18 @@ import { again, remember, st } from './state.js';
 // stand for more than one build; the control as the state has it.
 export function draw() {
   const rows = st.view.rows.slice(0, st.all ? st.kv.page : undefined), n = rows.filter(r => r.twins > 1).length;
-  const text = st.same ? (n ? `本页 ${n} 行各合并了同值的组合` : '本页没有合并的组合')
-    : (n ? `本页 ${n} 个组合有同值的孪生组合（只差几件数值相同的装备）` : '本页的组合没有同值的孪生组合');
+  const text = st.same ? (n ? `本页 ${n} 行合并了同值孪生` : '本页没有合并的孪生')
+    : (n ? `本页 ${n} 个组合有同值孪生` : '本页没有同值孪生');
   if ($('twins-now').textContent !== text) $('twins-now').textContent = text;
-  $('same').checked = st.same;
+  $('same').setAttribute('aria-pressed', String(st.same));
   $('twins').hidden = st.view.visible === 0;
 }
 
 // The control folds or unfolds: the view from its first page, an entry of
 // its own in the history.
 export function wire(render) {
-  $('same').addEventListener('change', () => {
-    st.same = $('same').checked;
+  $('same').addEventListener('click', () => {
+    st.same = !st.same;
     again();
     remember(true);
     render();

@@ -92,7 +92,7 @@ describe('NUL bytes and repeats', () => {
     assert.deepEqual(await p.$$eval('#pinned tbody tr', r => r.map(e => e.dataset.name)), ['无尽饮血']);
     assert.deepEqual(await p.$$eval('#absent li', l => l.map(e => e.firstChild.textContent)), ['无尽饮血\0xyz（不在本次组合中）']);
     const q = await tab(t, { n: '2', f: '无\0zzz' });
-    assert.equal(await q.$eval('#status', e => e.textContent), '没有找到');
+    assert.equal(await q.$eval('#status', e => e.textContent), '没有找到：名称含有 无\0zzz 的组合');
     assert.equal(consoleListings({ n: '2' }, ['无\0zzz'], []).length, 1, 'the console finds nothing either');
   });
 

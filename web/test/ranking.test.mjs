@@ -145,7 +145,7 @@ describe('twins folded', () => {
       assert.deepEqual(new Set(r[0].split('/').join('').match(/../gu)), g.held, `row ${k + 1}: ${r[0]}`);
     });
     assert.match(await p.$eval('#status', e => e.textContent), new RegExp(`${groups.length} 行`));
-    assert.equal(await p.$eval('#same', e => e.checked), true);
+    assert.equal(await p.$eval('#same', e => e.getAttribute('aria-pressed')), 'true');
     // Off: the console's rows, and the line says how many have a twin.
     await p.click('#same');
     await settled(p);
@@ -292,4 +292,32 @@ test('at 360 px the first screen of ?n=5 shows every cell whole: the held 均伤
     return { bad, heldRight: document.querySelector('#ranking thead th:nth-child(7)').getBoundingClientRect().right <= box.right };
   });
   assert.deepEqual(cut, { bad: [], heldRight: true });
+});
+
+test('an emptied field is said to be empty, with its range; the chart\'s marks carry their armour and name the leader on focus', async t => {
+  const p = await tab(t, { n: '2' }, PHONE);
+  await p.$eval('#f-ad', e => {
+    e.value = '';
+    e.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'deleteContentBackward' }));
+  });
+  await settled(p);
+  const range = (await engine()).fields.find(f => f.name === 'ad').range;
+  assert.match(await p.$eval('#line', e => e.textContent), new RegExp(`^攻击力 100（空着，应为 ${range}）　`));
+
+  await p.waitForSelector('#chart g.pass');
+  const passes = await p.evaluate(() => window.kelvora.st.lead.passes.filter(m => m.at <= 300));
+  assert.ok(passes.length > 0, 'the lead changes somewhere');
+  const marks = await p.$$eval('#chart g.pass', gs => gs.map(g => [Number(g.dataset.at), g.querySelector('text.at').textContent, g.getAttribute('aria-label')]));
+  assert.deepEqual(marks, passes.map(m => [m.at, String(m.at), `敌方护甲 ${m.at} 起领先：${m.name}`]));
+  // What the mark says, once the frame after a tap has styled it.
+  const who = () => p.$eval('#chart g.pass text.who', e => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() =>
+    r([e.textContent, getComputedStyle(e).display !== 'none'])))));
+  assert.equal((await who())[1], false, 'the name shows only when asked');
+  await p.tap('#chart g.pass .hit');
+  assert.deepEqual(await who(), [passes[0].name + ' 起领先', true], 'on a tap');
+  await p.evaluate(() => document.activeElement.blur());
+  await p.mouse.move(0, 0);
+  assert.equal((await who())[1], false);
+  await p.$eval('#chart g.pass', g => g.focus());
+  assert.deepEqual(await who(), [passes[0].name + ' 起领先', true], 'on focus');
 });
