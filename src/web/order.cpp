@@ -27,6 +27,8 @@
 //   const char* kv_csv()     the view as CSV: the headings, then a line a
 //                            row, the listing's figures as numbers and NO
 //                            as the plain position
+// The view is the last kv_order's, made again for the same column and
+// folding when the pass or its filter has changed since.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -62,6 +64,19 @@ constexpr column columns[12] = {
 std::vector<int> ord;
 std::vector<int> size;
 std::vector<std::string> shownas;  // a folded row's name as shown (GBK), else empty
+int madecol, madesame;             // what the view was made for
+std::uint64_t madefrom;            // the builds it was made from (builds())
+
+// Which slots of the pass are visible, and the settings, as one number:
+// a view made from other builds than these is made again before use.
+std::uint64_t builds() {
+    std::uint64_t h = 1469598103934665603ull;
+    const web::made m = web::madenow();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(&m);
+    for (size_t b = 0; b < sizeof m; b++) h = (h ^ p[b]) * 1099511628211ull;
+    for (int s = 0; s < num1 && !comb[s].name.empty(); s++) h = (h ^ (web::shown(comb[s]) ? s + 1u : 0u)) * 1099511628211ull;
+    return h;
+}
 
 // A figure as the listing prints it, read back: what the sort compares.
 double printed(double v, int prec) {
@@ -176,6 +191,7 @@ KV_EXPORT const char* kv_columns() {
 }
 
 KV_EXPORT int kv_order(int col, int same) {
+    madecol = col, madesame = same, madefrom = builds();
     int cls[pad];
     classes(cls);
     std::vector<int> all;      // the visible slots, in the console's order
@@ -228,6 +244,11 @@ KV_EXPORT int kv_order(int col, int same) {
     return (int)ord.size();
 }
 
+// The view, made again if the pass has changed since it was made.
+static void current() {
+    if (builds() != madefrom) kv_order(madecol, madesame);
+}
+
 // The listing's line of row r of the view, its name as the row shows it.
 static std::string rowline(size_t r) {
     std::string l = web::line(comb, ord[r]);
@@ -236,6 +257,7 @@ static std::string rowline(size_t r) {
 }
 
 KV_EXPORT const char* kv_rows(int from, int count) {
+    current();
     std::string g;
     if (from < 0) from = 0;
     for (long long r = from; r < (long long)from + count && r < (long long)ord.size(); r++) {
@@ -248,6 +270,7 @@ KV_EXPORT const char* kv_rows(int from, int count) {
 // ===== the view as CSV =====
 
 KV_EXPORT const char* kv_csv() {
+    current();
     std::string g;
     for (const column& c : columns) g += std::string(g.empty() ? "" : ",") + c.head;
     g = togbk(g) + '\n';

@@ -89,6 +89,12 @@ describe('sorted by any column, as the console\'s listing sorted so', () => {
         }
       });
     }
+    // The pass filtered since the view was made: the view follows, in the
+    // order asked for last.
+    kv.view([], [], '-aps');
+    kv.filter('鞋子');
+    const rows = kv.rows(0, 1e6);
+    assert.deepEqual(rows.map(r => r.cells.slice(1)), sorted(consoleListings({ ...START, n: '4', armor: '60' }, ['鞋子']).at(-1).rows, 2, true).map(r => r.slice(1)));
   });
 
   test('a heading pressed sorts, says so, and the address reopens the sorted view', async t => {
