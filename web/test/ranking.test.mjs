@@ -150,6 +150,7 @@ describe('twins folded', () => {
       assert.deepEqual(r.slice(1), g.row.slice(1), `row ${k + 1}`);
       assert.deepEqual(new Set(r[0].split('/').join('').match(/../gu)), g.held, `row ${k + 1}: ${r[0]}`);
     });
+    assert.deepEqual(await pageRows(p), rows.slice(0, 20), 'the first page shows those rows, names folded');
     assert.match(await p.$eval('#status', e => e.textContent), new RegExp(`${groups.length} 行`));
     assert.equal(await p.$eval('#same', e => e.getAttribute('aria-pressed')), 'true');
     // Off: the console's rows, and the line says how many have a twin.
