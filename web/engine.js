@@ -198,7 +198,7 @@ async function open(factory) {
       }
       if (visible && out.length) visible = kv.leave(out);
       const c = kv.columns.findIndex(k => k.key === sort.replace(/^-/, '')) + 1;
-      visible = call('order', sort.startsWith('-') ? -c : c, same ? 1 : 0);
+      visible = call('arrange', sort.startsWith('-') ? -c : c, same ? 1 : 0);
       return { total, visible };
     },
     // The columns: each one's key in the address and its heading, in the
@@ -216,27 +216,65 @@ async function open(factory) {
         return { ...row(l.slice(b + 1)), name: l.slice(0, a), twins: Number(l.slice(a + 1, b)) };
       });
     },
-    // For each item not held, best first: the item, the build of the held
-    // items and it as the console ranks builds of that size (a row), and
-    // the gain of 均伤 over the held items alone ('' when none is held).
-    upgrades(held) {
-      return lines(call('upgrades', bits(held))).map(l => {
+    // The next item after the items held: { held, next }. held: the held
+    // build's row as the console ranks builds of its size (null when none is
+    // held); next: for each item neither held nor left out (out), best
+    // first, the item, the build of the held items and it as the console
+    // ranks builds of that size (a row), and the gain of its shown 均伤 over
+    // the held build's ('' when none is held).
+    upgrades(held, out = []) {
+      const got = lines(call('upgrades', bits(held), bits(out))).map(l => {
+        const [it, gain, ...line] = l.split('\t');
+        return { item: kv.items[it], gain, row: row(line.join('\t')) };
+      });
+      const own = held.length && got.length && !got[0].item ? got.shift().row : null;
+      return { held: own, next: got };
+    },
+    // The best builds of the pass's size that hold every item held and none
+    // left out, in the console's order, ten and those tied with the tenth:
+    // { gain, row }, the gain over the held build.
+    complete(held, out = []) {
+      return lines(call('complete', bits(held), bits(out))).map(l => {
+        const [gain, ...line] = l.split('\t');
+        return { gain, row: row(line.join('\t')) };
+      });
+    },
+    // The order in which to buy the items of the build of that name (of any
+    // size), or of the view's first build ('' or none): a step an item,
+    // { item, gain, row }: the item bought, the row of the build the items
+    // so far make as the console ranks builds of that size, and the gain
+    // over the step before ('' for the first).
+    order(name = '') {
+      const b = bytes(name);
+      if (!b) return [];
+      return lines(withBytes('order', b)).map(l => {
         const [it, gain, ...line] = l.split('\t');
         return { item: kv.items[it], gain, row: row(line.join('\t')) };
       });
     },
-    // The leader at each armour from `from` to `to`, in runs: { from, to,
-    // names }, the names of the visible builds tied for the top, the one
-    // the console lists first at each armour of the run first.
+    // The build of that name, of any size, in the ranking of its size:
+    // { size, row }; null if there is no such build.
+    sized(name) {
+      const b = bytes(name);
+      const l = b && text(withBytes('sized', b));
+      if (!l) return null;
+      const [size, ...line] = l.split('\t');
+      return { size: Number(size), row: row(line.join('\t')) };
+    },
+    // The leaders at each armour from `from` to `to`, in runs: { from, to,
+    // names }, the names of the visible builds shown at the top with the
+    // first row's 均伤, the one the console lists first at the run's first
+    // armour first.
     leaders(from, to) {
       return lines(call('leaders', from, to)).map(l => {
         const [a, b, ...names] = l.split(' ');
         return { from: Number(a), to: Number(b), names };
       });
     },
-    // That build of the pass against the first visible build: { points,
-    // percent } as signed text (percent '' where the top's 均伤 is 0);
-    // null if the pass has no such build or shows none.
+    // That build (of the pass, or of any size) against the first visible
+    // build, their shown 均伤 apart: { points, percent } as signed text
+    // (percent '' where the top shows 0.00); null if there is no such build
+    // or the pass shows none.
     gap(name) {
       const b = bytes(name);
       const t = b ? text(withBytes('gap', b)) : '';
@@ -247,6 +285,53 @@ async function open(factory) {
     // The view as CSV: the headings, then a line a row, figures as
     // numbers and NO as the plain position.
     csv: () => text(call('csv')),
+  });
+  // The item table (src/web/items.cpp): the values of the 20 items, which
+  // the engine reads, refuses and writes as the console's item file does.
+  // An item's values cross as text in their shortest forms; an item of a
+  // link as NAME:AD:ADSP:CRIT:ADBK1.
+  const table = compiled => lines(call('itemtable', compiled)).map(l => l.split('\t').slice(1));
+  Object.assign(kv, {
+    // The largest item file the engine reads, in bytes.
+    itemcap: call('itemcap'),
+    // Each value an item file sets, in a line's order: its name, kind
+    // ('int' or 'single'), lowest and highest value, and that range in words.
+    itemFields: lines(call('itemfields')).map(l => {
+      const [name, kind, lo, hi, range] = l.split('\t');
+      return { name, kind: kind === 'f' ? 'single' : 'int', lo: Number(lo), hi: Number(hi), range };
+    }),
+    // The compiled-in values, item by item (in kv.items' order), value by
+    // value, as text.
+    builtIn: table(1),
+    // The values in force, alike.
+    table: () => table(0),
+    // Value f of item it read from a field's text as the item file reads a
+    // value, and put in force if taken: '' then, else the reason (which
+    // names the range), the value in force kept.
+    setItem: (it, f, t) => text(withBytes('itemset', enc.encode(kv.clip(t)), it, f)),
+    // The link's text of each item whose values are not the compiled-in ones.
+    itemLinks: () => lines(call('itemlinks')),
+    // The compiled-in values put back, then each item of a link (texts as
+    // itemLinks gives) put in force; the reason each one refused was not
+    // ('' for one taken), and a refused one keeps its values.
+    useItems(its) {
+      call('itemreset');
+      return its.map(x => text(withBytes('itemlink', enc.encode(x))));
+    },
+    // The table in force as the console's item file, in UTF-8.
+    itemFile: () => text(call('itemlist')),
+    // A picked item file: its name, its size in bytes, and its bytes (a
+    // Uint8Array; null for a file over itemcap, which is refused by its
+    // size unread). Its table put in force whole (over the compiled-in
+    // values, as the console's --items) if taken: '' then, else the
+    // console's refusal after "kelvora: ", its line's number in it, and
+    // the table in force kept.
+    readItems(name, size, data) {
+      const n = enc.encode(name), all = new Uint8Array(n.length + (data ? data.length : 0));
+      all.set(n);
+      if (data) all.set(data, n.length);
+      return text(withBytes('itemread', all, n.length, size));
+    },
   });
   return kv;
 }

@@ -6,11 +6,14 @@
 // after the frame that shows the ranking, and render again when they have
 // something new to show.
 import * as choices from './choices.js';
+import * as complete from './complete.js';
 import * as curves from './curves.js';
 import * as filters from './filters.js';
 import * as form from './form.js';
 import * as gaps from './gaps.js';
+import * as itemstats from './itemstats.js';
 import * as leaders from './leaders.js';
+import * as order from './order.js';
 import * as pins from './pins.js';
 import { st } from './state.js';
 import * as table from './table.js';
@@ -18,7 +21,8 @@ import * as twins from './twins.js';
 import * as upgrades from './upgrades.js';
 
 // What the pass was last ranked for: the engine, the settings in force,
-// the filter words, the items left out, the sort and the folding.
+// the filter words, the items left out, the item values in force, the
+// sort and the folding.
 let ranked = [];
 
 // Ranks the pass again when the engine or what it is ranked for differ: a
@@ -26,14 +30,16 @@ let ranked = [];
 // puts it at the first, state.again).
 function pass() {
   const kv = st.kv;
-  const now = [kv, st.eff, st.words, st.out, st.sort, st.same];
+  const now = [kv, st.eff, st.words, st.out, st.its, st.sort, st.same];
   if (now.every((x, k) => ranked[k] === x)) return;
   ranked = now;
+  const t0 = performance.now();
   kv.settings(st.eff);
+  kv.useItems(st.its);
   const { total, visible } = kv.view(st.words, st.out, st.sort, st.same);
   st.armor = Number(kv.values().armor);
-  st.chart.at = 0;
-  st.view = { total, visible, rows: [], head: [] };
+  st.list.rest = 0;
+  st.view = { total, visible, rows: [], head: [], ms: performance.now() - t0 };
 }
 
 // Draws the page from the state: the form, the ranking, the pinned builds
@@ -48,8 +54,11 @@ export function render() {
   gaps.draw();
   filters.draw(render);
   choices.draw();
+  itemstats.draw();
   curves.draw(render);
   upgrades.draw();
+  complete.draw();
+  order.draw();
   leaders.draw(render);
 }
 

@@ -19,6 +19,7 @@ export const st = {
   pins: [],         // pinned build names
   own: [],          // items held, at most OWN, for the next item (own)
   out: [],          // items left out: builds holding one are hidden (x)
+  its: [],          // the items whose values are not the compiled-in ones, as the link's texts (it), in force
   sort: '',         // the column the view is sorted by ('-' first: highest first), '' for the console's order (sort)
   same: false,      // twins folded (same)
   at: 0,            // the page shown: its first row's place in the view, from 0 (p, from 1)
@@ -27,7 +28,7 @@ export const st = {
   // What is on screen.
   start: {},        // the program's start-up values
   bad: [],          // names of the fields whose typed text the engine refused
-  view: null,       // the current pass: { total, visible, rows, head (the column labels) }
+  view: null,       // the current pass: { total, visible, rows, head (the column labels), ms (how long it took to rank) }
   armor: 0,         // the enemy's armour in force, as the engine holds it
   pinned: [],       // names of the pinned builds this pass holds
   hot: '',          // name of the highlighted build
@@ -36,17 +37,22 @@ export const st = {
   composing: false, // an input method is composing a text in a field or the filter box
   note: '',         // what the filter box says of words or pins not taken
   recovering: false, // the engine failed and a new one is starting
+  itemTyped: {},    // item fields' texts as typed, by 'item:value' (it, f)
+  itemBad: {},      // the reason each item field's typed text was refused, alike
+  itemNote: '',     // what the item section says of a link's items not taken
+  itemAlert: '',    // why the item file last picked was refused
   history: { due: false, push: false },  // an address to write after the frame, and whether as a new entry
 
   // The chart: its lines ({ name, ys, pinned }), the armour of each
-  // sample, each build's colour, the box's width, and the first row of
-  // the whole list it was last asked to follow.
-  chart: { curves: [], xs: [], colors: new Map(), width: 0, at: 0 },
+  // sample, each build's colour, and the box's width.
+  chart: { curves: [], xs: [], colors: new Map(), width: 0 },
 
   // The whole list, scrolled: a row's height, the box's height inside its
   // border, the rows that fit it, which listing the chunks being fetched
-  // belong to, and the build whose focused pin scrolled out of view.
-  list: { rowH: 32, inner: 0, fit: 0, token: 0, held: '' },
+  // belong to, the build whose focused pin scrolled out of view, and the
+  // first row in view where the list last came to rest (which the chart
+  // follows).
+  list: { rowH: 32, inner: 0, fit: 0, token: 0, held: '', rest: 0 },
 
   // The leader at every armour: its runs ({ from, to, names }) as the
   // engine gives them, and the armours where another build takes the lead
@@ -69,10 +75,12 @@ export function take() {
 
 // ===== the link =====
 
-// Reads settings, filters, pins, and items held and left out from a link's
-// query string. A filter word or pin given twice counts once; one too long
+// Reads settings, filters, pins, items held and left out, and items'
+// values from a link's query string. A filter word or pin given twice counts once; one too long
 // to be any name is left out, and the filter box says so. Items held or
-// left out are item names, each once; others are passed over.
+// left out are item names, each once; others are passed over. An item's
+// values that the engine refuses are left out, and the item section says
+// so; the item keeps its compiled-in values.
 export function fromLink(search) {
   const q = new URLSearchParams(search), kv = st.kv;
   const vals = {};
@@ -90,6 +98,8 @@ export function fromLink(search) {
   };
   for (const w of q.getAll('f').flatMap(kv.words)) keep(words, w);
   for (const p of q.getAll('pin')) if (p !== '') keep(pins, p);
+  const linked = q.getAll('it'), why = kv.useItems(linked);
+  const refused = linked.map((x, k) => why[k] && `${kv.clip(x)}（${why[k]}）`).filter(x => x);
   const sort = q.get('sort') ?? '', at = Number(q.get('p'));
   return {
     ...place(sort, at, q.get('all'), q.get('same')),
@@ -100,6 +110,8 @@ export function fromLink(search) {
     own: items(q.getAll('own')).slice(0, OWN),
     out: items(q.getAll('x')),
     note: long ? `链接中 ${long} 个筛选词或固定的组合过长（最多 ${kv.cap} 字节），未采用` : '',
+    its: kv.itemLinks(),
+    itemNote: refused.length ? `链接中的 ${refused.length} 项装备数值未采用，这些装备保留原来的数值：${refused.join('；')}` : '',
   };
 }
 
@@ -130,6 +142,7 @@ export function toLink() {
   for (const p of st.pins) q.append('pin', p);
   for (const w of st.own) q.append('own', w);
   for (const w of st.out) q.append('x', w);
+  for (const x of st.its) q.append('it', x);
   if (st.sort) q.append('sort', st.sort);
   if (st.same) q.append('same', '1');
   if (st.all) q.append('all', '1');
@@ -148,7 +161,7 @@ export function remember(push) {
   if (h.due) return;
   h.due = true;
   afterPaint(() => {
-    const rec = { vals: { ...st.vals }, eff: { ...st.eff }, words: [...st.words], pins: [...st.pins], own: [...st.own], out: [...st.out], sort: st.sort, same: st.same, at: st.at, all: st.all };
+    const rec = { vals: { ...st.vals }, eff: { ...st.eff }, words: [...st.words], pins: [...st.pins], own: [...st.own], out: [...st.out], its: [...st.its], sort: st.sort, same: st.same, at: st.at, all: st.all };
     if (h.push) history.pushState(rec, '', toLink());
     else history.replaceState(rec, '', toLink());
     h.due = h.push = false;
@@ -163,6 +176,11 @@ export function put(rec) {
   st.pins = [...rec.pins];
   st.own = [...(rec.own ?? [])];
   st.out = [...(rec.out ?? [])];
+  st.its = [...(rec.its ?? [])];
+  st.itemTyped = {};
+  st.itemBad = {};
+  st.itemNote = rec.itemNote || '';
+  st.itemAlert = '';
   st.note = rec.note || '';
   st.sort = rec.sort ?? '';
   st.same = rec.same ?? false;

@@ -114,6 +114,7 @@ export function wire(render) {
   $('all').addEventListener('click', step(() => {
     st.all = !st.all;
     st.at = 0;
+    st.list.rest = 0;
   }));
   heads.wire(render);
 }

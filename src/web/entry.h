@@ -8,8 +8,13 @@
 //                 curve
 //   answers.cpp   builds left out, the next item, a build against the top
 //   order.cpp     the view sorted by a column, twins folded, and as CSV
-//   leaders.cpp   the leader at every armour
-// (pool.h: the searches beside the page's pass that the answers make.)
+//   build.cpp     the builds that complete the items held, the order to
+//                 buy a build, a build in the ranking of its own size
+//   leaders.cpp   the leaders at every armour
+//   items.cpp     the item table: its values seen, changed, linked, saved
+//                 and loaded as the console's item file
+// (pool.h: the searches beside the page's pass that the answers make, and
+// the rankings of every size and the figures as shown, in sized.cpp.)
 // All take text as (p, size), size bytes at p, and give results that stay
 // valid until the next call, kv_len() their size.
 #pragma once
@@ -58,11 +63,13 @@ const weapon* find(std::string_view name);
 // over it.
 void forget();
 
-// The settings that a search's builds depend on, to tell whether one made
-// earlier still holds: equal bytes, equal builds.
+// The settings and the item values that a search's builds depend on, to
+// tell whether one made earlier still holds: equal bytes, equal builds.
 struct made {
     int ad, armor, pb, mq, sx, x;
     float aps, gain;
+    int it[pad][3];   // each item's ad, crit and adbk1
+    float itsp[pad];  // each item's adsp
 };
 made madenow();
 bool holds(const made& then, const made& now);

@@ -11,7 +11,7 @@
 //   const char* kv_columns()   a line a column: its key in the page's
 //                            address, a tab, its heading (distinct ones:
 //                            the listing's two 暴击 and two 特效 told apart)
-//   int kv_order(col, same)  the view of the pass as it is now (filtered,
+//   int kv_arrange(col, same)  the view of the pass as it is now (filtered,
 //                            items left out) put in the order of col, with
 //                            twins folded when same is 1: builds that
 //                            differ only by items whose values are all
@@ -27,7 +27,7 @@
 //   const char* kv_csv()     the view as CSV: the headings, then a line a
 //                            row, the listing's figures as numbers and NO
 //                            as the plain position
-// The view is the last kv_order's, made again for the same column and
+// The view is the last kv_arrange's, made again for the same column and
 // folding when the pass or its filter has changed since.
 #include <algorithm>
 #include <cstdint>
@@ -190,7 +190,7 @@ KV_EXPORT const char* kv_columns() {
     return web::give(g);
 }
 
-KV_EXPORT int kv_order(int col, int same) {
+KV_EXPORT int kv_arrange(int col, int same) {
     madecol = col, madesame = same, madefrom = builds();
     int cls[pad];
     classes(cls);
@@ -246,7 +246,7 @@ KV_EXPORT int kv_order(int col, int same) {
 
 // The view, made again if the pass has changed since it was made.
 static void current() {
-    if (builds() != madefrom) kv_order(madecol, madesame);
+    if (builds() != madefrom) kv_arrange(madecol, madesame);
 }
 
 // The listing's line of row r of the view, its name as the row shows it.

@@ -5,6 +5,9 @@
 // the headings explained on focus and on a tap; the Tab stops counted.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { describe, test } from 'node:test';
 import { address, chromium, consoleListings, engine, native, pageHead, pageRows, settled } from './harness.mjs';
 
@@ -166,6 +169,24 @@ describe('twins folded', () => {
     const twins = plain.slice(0, 20).filter(r => size.get(r[0]) > 1).length;
     assert.ok(twins >= 10, `${twins} of the first 20 have a twin`);
     assert.match(await p.$eval('#twins', e => e.textContent), new RegExp(`本页 ${twins} 个组合`));
+  });
+});
+
+describe('twins follow the values in force', () => {
+  test('an item table that makes 幕刃 equal to 幽梦 folds them too, as the console\'s listing with that table merged', async t => {
+    const dir = mkdtempSync(join(tmpdir(), 'kelvora-twins-')), file = join(dir, 'items.txt');
+    t.after(() => rmSync(dir, { recursive: true, force: true }));
+    writeFileSync(file, '幕刃 55 0 0 18\n');
+    const q = { ...START, n: '3' };
+    const all = consoleListings(q, [], ['/'], ['--items', file]).at(-1).rows;
+    const groups = merged(all);
+    const p = await tab(t, { ...q, same: '1', it: '幕刃:55:0:0:18' });
+    const rows = await p.evaluate(() => window.kelvora.st.kv.rows(0, 1e6).map(r => r.cells));
+    assert.equal(rows.length, groups.length);
+    rows.forEach((r, k) => assert.deepEqual(r.slice(1), groups[k].row.slice(1), `row ${k + 1}`));
+    assert.ok(rows.some(r => r[0].includes('幕刃/幽梦')), '幕刃 and 幽梦 are twins now');
+    const plain = merged(consoleListings(q).at(-1).rows);
+    assert.ok(plain.length > groups.length, 'more builds fold than with the built-in items');
   });
 });
 
