@@ -6,7 +6,7 @@
 // explanation is the page's help's (#col-k), which is also each button's
 // description for screen readers.
 import { $ } from './dom.js';
-import { again, remember, st } from './state.js';
+import { remember, st } from './state.js';
 
 // The sort a press on column key gives after the sort in force.
 function pressed(key) {
@@ -66,15 +66,16 @@ function hide() {
   shownFor = null;
 }
 
-// Connects the headings: a press sorts (a new view, from its first page,
-// an entry in the history); the focus, the pointer or a touch explains.
+// Connects the headings: a press sorts (a new view, from its first page
+// or the whole list's top, an entry in the history); the focus, the
+// pointer or a touch explains.
 export function wire(render) {
   const head = $('ranking').tHead;
   head.addEventListener('click', e => {
     const b = e.target.closest('button.sort');
     if (!b) return;
     st.sort = pressed(b.dataset.col);
-    again();
+    st.at = 0;
     remember(true);
     render();
     show(b);

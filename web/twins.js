@@ -5,7 +5,7 @@
 // on the page have one, and a control (合并同值装备, same=1 in the address)
 // folds each set of them into one row.
 import { $ } from './dom.js';
-import { again, remember, st } from './state.js';
+import { remember, st } from './state.js';
 
 // Says how many of the page's rows have twins, or, folded, how many rows
 // stand for more than one build; the control as the state has it.
@@ -18,12 +18,12 @@ export function draw() {
   $('twins').hidden = st.view.visible === 0;
 }
 
-// The control folds or unfolds: the view from its first page, an entry of
-// its own in the history.
+// The control folds or unfolds: the view from its first page (or the
+// whole list from its top), an entry of its own in the history.
 export function wire(render) {
   $('same').addEventListener('click', () => {
     st.same = !st.same;
-    again();
+    st.at = 0;
     remember(true);
     render();
   });

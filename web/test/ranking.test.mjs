@@ -134,6 +134,21 @@ describe('sorted by any column, as the console\'s listing sorted so', () => {
   });
 });
 
+test('in 全部显示 a heading sorts the whole list, which stays open, from its top', async t => {
+  const q = { ...START, n: '2' };
+  const all = consoleListings(q).at(-1).rows;
+  const p = await tab(t, q);
+  await p.click('#all');
+  await settled(p);
+  await p.click('#ranking thead button[data-col="hit"]');
+  await settled(p);
+  assert.equal(await p.$eval('#all', b => b.getAttribute('aria-pressed')), 'true');
+  const shown = await pageRows(p);
+  assert.deepEqual(shown, sorted(all, 7, true).slice(0, shown.length));
+  const link = await address(p);
+  assert.deepEqual([link.searchParams.get('all'), link.searchParams.get('sort')], ['1', '-hit']);
+});
+
 // ===== twins =====
 
 describe('twins folded', () => {
