@@ -168,6 +168,7 @@ std::string folded(const weapon& first, std::uint32_t all, const int cls[pad]) {
     for (int p = 0; p < first.name.n; p += 4) {
         int it = 0;
         while (it < pad && std::memcmp(wp[it].name.b, first.name.b + p, 4)) it++;
+        if (it == pad) return std::string(first.name.sv());  // not items' names: as it is
         std::string alt;
         int cnt = 0;
         for (int o = 0; o < pad; o++) {
