@@ -41,6 +41,7 @@ export const st = {
   itemBad: {},      // the reason each item field's typed text was refused, alike
   itemNote: '',     // what the item section says of a link's items not taken
   itemAlert: '',    // why the item file last picked was refused
+  itemAdd: '',      // why the item last added was not
   history: { due: false, push: false },  // an address to write after the frame, and whether as a new entry
 
   // The chart: its lines ({ name, ys, pinned }), the armour of each

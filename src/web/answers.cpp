@@ -59,7 +59,7 @@ KV_EXPORT int kv_leave(int out) {
 // ===== the next item =====
 
 KV_EXPORT const char* kv_upgrades(int held, int out) {
-    const std::uint32_t h = (std::uint32_t)held & ((1u << pad) - 1), x = (std::uint32_t)out & ~h;
+    const std::uint32_t h = (std::uint32_t)held & (nitems < 32 ? (1u << nitems) - 1 : ~0u), x = (std::uint32_t)out & ~h;
     const int cnt = web::count(h);
     if (cnt > 4) return give("");
     std::string g, base;  // base: the held build's 均伤 as shown

@@ -26,7 +26,9 @@
 //                            joined by "/", as 电刀/飓风)
 //   const char* kv_csv()     the view as CSV: the headings, then a line a
 //                            row, the listing's figures as numbers and NO
-//                            as the plain position
+//                            as the plain position; where items have
+//                            prices, then 总价 and 每千金均伤 (kv_price),
+//                            empty where an item of the build has none
 // The view is the last kv_arrange's, made again for the same column and
 // folding when the pass or its filter has changed since.
 #include <algorithm>
@@ -67,14 +69,22 @@ std::vector<std::string> shownas;  // a folded row's name as shown (GBK), else e
 int madecol, madesame;             // what the view was made for
 std::uint64_t madefrom;            // the builds it was made from (builds())
 
-// Which slots of the pass are visible, and the settings, as one number:
-// a view made from other builds than these is made again before use.
+// Which slots of the pass are visible, the builds in them and the
+// settings, as one number: a view made from other builds than these is
+// made again before use.
 std::uint64_t builds() {
     std::uint64_t h = 1469598103934665603ull;
     const web::made m = web::madenow();
     const unsigned char* p = reinterpret_cast<const unsigned char*>(&m);
     for (size_t b = 0; b < sizeof m; b++) h = (h ^ p[b]) * 1099511628211ull;
-    for (int s = 0; s < num1 && !comb[s].name.empty(); s++) h = (h ^ (web::shown(comb[s]) ? s + 1u : 0u)) * 1099511628211ull;
+    for (int s = 0; s < num1 && !comb[s].name.empty(); s++) {
+        std::uint32_t da;  // the build there, by its 均伤 and its name's first bytes
+        std::uint64_t nm8;
+        std::memcpy(&da, &comb[s].da, 4);
+        std::memcpy(&nm8, comb[s].name.b, 8);
+        h = (h ^ (web::shown(comb[s]) ? s + 1u : 0u)) * 1099511628211ull;
+        h = (h ^ da ^ nm8) * 1099511628211ull;
+    }
     return h;
 }
 
@@ -104,37 +114,35 @@ double figure(const weapon& w, int c) {
 
 // ===== twins =====
 
-// What the item rules make of an item: a class of its own for item 0 and
-// items 4-7, the on-hit value it adds for items 1-3, nothing for the rest.
-long long rule(int it) {
-    if (it == 0 || (it >= 4 && it <= 7)) return -1 - it;
-    if (it == 1) return adepb;
-    if (it == 2) return ademq;
-    if (it == 3) return adesx;
-    return 1LL << 40;
+// An item's values and rules, as a build takes them: its on-hit damage
+// is a question's answer where its rule says so.
+bool alike(int a, int b) {
+    const weapon &x = wp[a], &y = wp[b];
+    const rule &r = wr[a], &q = wr[b];
+    const auto hit = [](const rule& u) { return u.ask == 1 ? adepb : u.ask == 2 ? ademq : u.ask == 3 ? adesx : u.hit; };
+    return x.ad == y.ad && x.adsp == y.adsp && x.crit == y.crit && x.adbk1 == y.adbk1 && x.adbk2 == y.adbk2
+        && x.ade == y.ade && x.ape == y.ape && r.pen == q.pen && r.stack == q.stack && hit(r) == hit(q)
+        && r.tru == q.tru && r.critd == q.critd && r.price == q.price;
 }
 
-// Each item's twin class: the first item whose values and rule are its own.
-void classes(int cls[pad]) {
-    for (int a = 0; a < pad; a++) {
+// Each item's twin class: the first item whose values and rules are its own.
+void classes(int cls[maxitems]) {
+    for (int a = 0; a < nitems; a++) {
         cls[a] = a;
-        for (int b = 0; b < a; b++) {
-            const weapon &x = wp[a], &y = wp[b];
-            if (x.ad == y.ad && x.adsp == y.adsp && x.crit == y.crit && x.adbk1 == y.adbk1 && x.adbk2 == y.adbk2
-                && x.ade == y.ade && x.ape == y.ape && rule(a) == rule(b)
-                && ((a >= 1 && a <= 3) == (b >= 1 && b <= 3))) {
+        for (int b = 0; b < a; b++)
+            if (alike(a, b)) {
                 cls[a] = b;
                 break;
             }
-        }
     }
 }
 
 // A build's twins' key: its items' classes as a sorted list, and its
 // figures bit for bit.
 struct twinkey {
-    std::uint32_t sig, adsp, da;
-    int ad, crit, adbk1, adbk2, ade, ape;
+    std::uint64_t sig;
+    std::uint32_t adsp, da;
+    int ad, crit, adbk1, adbk2, ade, ape, critup, pad_ = 0;  // pad_: no padding bytes unset
     bool operator==(const twinkey& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
 struct twinhash {
@@ -146,37 +154,40 @@ struct twinhash {
     }
 };
 
-twinkey keyof(const weapon& w, const int cls[pad]) {
+twinkey keyof(const weapon& w, const int cls[maxitems]) {
     twinkey k{};
     const std::uint32_t bits = web::items(w);
-    int c[5], n = 0;
-    for (int it = 0; it < pad; it++)
+    int c[maxitems], n = 0;
+    for (int it = 0; it < nitems; it++)
         if (bits >> it & 1) c[n++] = cls[it];
     std::sort(c, c + n);
-    for (int x = 0; x < n; x++) k.sig = k.sig * 32 + (std::uint32_t)c[x] + 1;
+    for (int x = 0; x < n; x++) k.sig = k.sig * 64 + (std::uint64_t)c[x] + 1;
     std::memcpy(&k.adsp, &w.adsp, 4);
     std::memcpy(&k.da, &w.da, 4);
     k.ad = w.ad, k.crit = w.crit, k.adbk1 = w.adbk1, k.adbk2 = w.adbk2, k.ade = w.ade, k.ape = w.ape;
+    k.critup = w.critup;
     return k;
 }
 
-// The name of a folded row: the first build's items, each that has twins
-// in the row written with them, joined by "/".
-std::string folded(const weapon& first, std::uint32_t all, const int cls[pad]) {
+// The name of a folded row: the first build's items in its name's order,
+// each that has twins in the row written with them, joined by "/".
+std::string folded(const weapon& first, std::uint32_t all, const int cls[maxitems]) {
     const std::uint32_t mine = web::items(first);
+    const std::string_view name = first.name.sv();
     std::string g;
-    for (int p = 0; p < first.name.n; p += 4) {
-        int it = 0;
-        while (it < pad && std::memcmp(wp[it].name.b, first.name.b + p, 4)) it++;
-        if (it == pad) return std::string(first.name.sv());  // not items' names: as it is
+    for (size_t p = 0; p < name.size();) {
+        int it = 0;  // the build's item whose name stands at p
+        while (it < nitems && !((mine >> it & 1) && wp[it].name.n && name.substr(p, wp[it].name.n) == wp[it].name.sv())) it++;
+        if (it == nitems) return std::string(name);  // not its items' names: as it is
         std::string alt;
         int cnt = 0;
-        for (int o = 0; o < pad; o++) {
+        for (int o = 0; o < nitems; o++) {
             if (!(all >> o & 1) || cls[o] != cls[it] || (o != it && (mine >> o & 1))) continue;
             if (cnt++) alt += '/';
             alt += wp[o].name.sv();
         }
-        g += cnt > 1 ? alt : std::string(first.name.sv().substr(p, 4));
+        g += cnt > 1 ? alt : std::string(wp[it].name.sv());
+        p += wp[it].name.n;
     }
     return g;
 }
@@ -193,7 +204,7 @@ KV_EXPORT const char* kv_columns() {
 
 KV_EXPORT int kv_arrange(int col, int same) {
     madecol = col, madesame = same, madefrom = builds();
-    int cls[pad];
+    int cls[maxitems];
     classes(cls);
     std::vector<int> all;      // the visible slots, in the console's order
     for (int s = 0; s < num1 && !comb[s].name.empty(); s++)
@@ -272,8 +283,10 @@ KV_EXPORT const char* kv_rows(int from, int count) {
 
 KV_EXPORT const char* kv_csv() {
     current();
+    const bool priced = web::priced();
     std::string g;
     for (const column& c : columns) g += std::string(g.empty() ? "" : ",") + c.head;
+    if (priced) g += ",总价,每千金均伤";
     g = togbk(g) + '\n';
     for (size_t r = 0; r < ord.size(); r++) {
         const std::string l = rowline(r);
@@ -286,7 +299,15 @@ KV_EXPORT const char* kv_csv() {
             g += ',';
             rest.remove_prefix(e + 1);
         }
-        g += std::to_string(ord[r] + 1) + '\n';
+        g += std::to_string(ord[r] + 1);
+        // Where items have prices: the build's total and its 均伤 per
+        // 1,000 gold, empty where an item of it has none.
+        if (priced) {
+            std::string pr = web::price(comb[ord[r]]);
+            const size_t tab = pr.find('\t');
+            g += ',' + (tab == std::string::npos ? "," : pr.replace(tab, 1, ","));
+        }
+        g += '\n';
     }
     return web::give(toutf8(g));
 }
