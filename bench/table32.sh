@@ -7,16 +7,9 @@
 # usage: bench/table32.sh PROGRAM [RUNS]     (needs valgrind)
 set -euo pipefail
 
-if ! command -v valgrind > /dev/null; then
-    echo "table32.sh: missing valgrind (Debian package valgrind); ./deps --bench installs it" >&2
-    exit 1
-fi
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-    echo "usage: bench/table32.sh PROGRAM [RUNS]" >&2
-    exit 2
-fi
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
+needs table32.sh "bench/table32.sh PROGRAM [RUNS]" "${1:-}" valgrind
 prog=$(realpath "$1")
 runs=${2:-21}
 d=$(mktemp -d)

@@ -34,32 +34,34 @@ static_assert(5LL * itemkeys[2].hi + 3LL * lim <= INT_MAX && 5LL * itemkeys[3].h
 
 static bool trail8(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// The first line that is no UTF-8: overlong forms, surrogates and code
-// points past U+10FFFF are none.
-static int bad8(std::string_view s) {
-    int line = 1;
-    for (size_t p = 0; p < s.size();) {
-        unsigned char c = (unsigned char)s[p];
-        if (c < 0x80) {
-            line += c == '\n';
-            p++;
-            continue;
-        }
-        size_t more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
-        if (!more) return line;
-        for (size_t q = 1; q <= more; q++)
-            if (p + q >= s.size() || !trail8((unsigned char)s[p + q])) return line;
-        unsigned char d = (unsigned char)s[p + 1];
-        if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F) || (c == 0xF0 && d < 0x90) || (c == 0xF4 && d > 0x8F))
-            return line;
-        p += more + 1;
-    }
-    return 0;
+// The length of the UTF-8 character at s[p], a byte 0x80 or over; 0 where
+// none starts there: overlong forms, surrogates and code points past
+// U+10FFFF are none.
+static size_t char8(std::string_view s, size_t p) {
+    unsigned char c = (unsigned char)s[p];
+    size_t more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+    if (!more) return 0;
+    for (size_t q = 1; q <= more; q++)
+        if (p + q >= s.size() || !trail8((unsigned char)s[p + q])) return 0;
+    unsigned char d = (unsigned char)s[p + 1];
+    if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F) || (c == 0xF0 && d < 0x90) || (c == 0xF4 && d > 0x8F))
+        return 0;
+    return more + 1;
 }
 
-// The first line that is no GBK: a lead byte 0x81-0xFE needs a trail byte
-// 0x40-0xFE other than 0x7F; 0x80 and 0xFF stand for nothing.
-static int badgbk(std::string_view s) {
+// The length of the GBK character at s[p], a byte 0x80 or over; 0 where
+// none starts there: a lead byte 0x81-0xFE needs a trail byte 0x40-0xFE
+// other than 0x7F; 0x80 and 0xFF stand for nothing.
+static size_t chargbk(std::string_view s, size_t p) {
+    unsigned char c = (unsigned char)s[p];
+    if (c == 0x80 || c == 0xFF || p + 1 >= s.size()) return 0;
+    unsigned char d = (unsigned char)s[p + 1];
+    return d < 0x40 || d == 0x7F || d == 0xFF ? 0 : 2;
+}
+
+// The first line of s that is not in the encoding whose characters of two
+// bytes or more len measures; 0 where every line is.
+static int badline(std::string_view s, size_t (*len)(std::string_view, size_t)) {
     int line = 1;
     for (size_t p = 0; p < s.size();) {
         unsigned char c = (unsigned char)s[p];
@@ -68,10 +70,9 @@ static int badgbk(std::string_view s) {
             p++;
             continue;
         }
-        if (c == 0x80 || c == 0xFF || p + 1 >= s.size()) return line;
-        unsigned char d = (unsigned char)s[p + 1];
-        if (d < 0x40 || d == 0x7F || d == 0xFF) return line;
-        p += 2;
+        size_t w = len(s, p);
+        if (!w) return line;
+        p += w;
     }
     return 0;
 }
@@ -217,7 +218,7 @@ itemsread readitems(std::string_view s, gbkfn togbk) {
     // further in (UTF-8 where the two go as far), up to its first bad line.
     const bool bom = s.substr(0, 3) == "\xef\xbb\xbf";
     if (bom) s.remove_prefix(3);
-    const int u = bad8(s), g = bom || !u ? 0 : badgbk(s);
+    const int u = badline(s, char8), g = bom || !u ? 0 : badline(s, chargbk);
     const bool utf8 = bom || !u || (g && u >= g);
     const int bad = utf8 ? u : g;
 

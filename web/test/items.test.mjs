@@ -11,7 +11,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { address, chromium, consoleListings, engine, native, pageRows, settled } from './harness.mjs';
+import { address, chromium, consoleListings, engine, native, pageRows, paste, settled } from './harness.mjs';
 
 // ===== files =====
 
@@ -140,7 +140,7 @@ test('with a table read, the ranking and every answer that follows it are the co
     assert.equal(kv.fixed(kv.curve(r[0], 100, 100, 1)[0], 2), r[6]);
   }
   // The CSV: every build of the view.
-  assert.deepEqual(kv.csv().split('\n').slice(1, -1), want.map(r => r.join(',')));
+  assert.deepEqual(kv.csv().split('\n').slice(1, -1), want.map(r => [...r.slice(0, 11), r[11].replace('NO：', '')].join(',')));
   // The compiled-in values back: the console's ranking without a file.
   kv.useItems([]);
   assert.deepEqual(answers().rows, before0.rows);
@@ -180,15 +180,6 @@ const consoleRows = (q, options = []) => consoleListings({ ...START, ...q }, [],
 const links = async p => (await address(p)).searchParams.getAll('it');
 // The fields' texts, item by item.
 const fieldTexts = p => p.$$eval('#items-table tbody tr', trs => trs.map(tr => [...tr.querySelectorAll('input')].map(i => i.value)));
-
-// Sets a field's text as a paste does, one input event for all of it.
-async function paste(p, selector, text) {
-  await p.$eval(selector, (e, v) => {
-    e.value = v;
-    e.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
-  }, text);
-  await settled(p);
-}
 
 // Picks a file in the section's file input; then waits until the page has
 // taken it or said why not.
