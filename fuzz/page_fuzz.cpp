@@ -30,7 +30,6 @@ int kv_rank();
 int kv_slots();
 int kv_filter(const char* p, int n);
 const char* kv_show(int s, int a);
-const char* kv_prices(int s, int a);
 const char* kv_row(const char* p, int n);
 const float* kv_curve(const char* p, int n, int from, int to, int step);
 const char* kv_fixed(double v, int prec);
@@ -55,6 +54,7 @@ const char* kv_itemfields();
 const char* kv_columns();
 int kv_arrange(int col, int same);
 const char* kv_rows(int from, int count);
+const char* kv_prices(int from, int count);
 }
 
 namespace {
@@ -133,7 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 3: {
             int s = in.number(), a = in.number();
             touch(kv_show(s, a));
-            touch(kv_prices(s, a));
             break;
         }
         case 4:
@@ -218,6 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             touch(kv_columns());
             int from = in.number(), count = in.number();
             touch(kv_rows(from, count % 100000));
+            touch(kv_prices(from, count % 100000));
             break;
         }
         default:

@@ -142,16 +142,9 @@ async function open(factory) {
       if (b === null) throw new RangeError('a filter word of more than ' + cap + ' bytes');
       return withBytes('filter', b);
     },
-    // The column labels and up to `count` visible rows from position `from`;
-    // where an item in force has a price, each row has the two cells that
-    // follow the twelve as `prices` (src/web/items.cpp's kv_prices): the
-    // build's total in gold and its 均伤 per 1,000 gold, '' where an item of
-    // it has none or for a total of 0.
+    // The column labels and up to `count` visible rows from position `from`.
     show(from, count) {
-      const l = listings(text(call('show', from, count)))[0];
-      const p = text(call('prices', from, count));
-      if (p) p.split('\n').forEach((pr, k) => { if (k < l.rows.length) l.rows[k].prices = pr.split('\t'); });
-      return l;
+      return listings(text(call('show', from, count)))[0];
     },
     // Every visible row of the pass.
     all() {
@@ -217,12 +210,19 @@ async function open(factory) {
     }),
     // Rows from..from+count-1 of the view: each as the listing prints it
     // (a folded one's name with its twins, as 电刀/飓风), its build's name
-    // and twins, the number of builds its twins make (1: none).
+    // and twins, the number of builds its twins make (1: none); where an
+    // item in force has a price, with the two cells that follow the twelve
+    // as `prices` (src/web/order.cpp's kv_prices): the build's total in
+    // gold and its 均伤 per 1,000 gold, '' where an item of it has none or
+    // for a total of 0.
     rows(from, count) {
-      return lines(call('rows', from, count)).map(l => {
+      const got = lines(call('rows', from, count)).map(l => {
         const a = l.indexOf('\t'), b = l.indexOf('\t', a + 1);
         return { ...row(l.slice(b + 1)), name: l.slice(0, a), twins: Number(l.slice(a + 1, b)) };
       });
+      const p = text(call('prices', from, count));
+      if (p) p.split('\n').forEach((pr, k) => { if (k < got.length) got[k].prices = pr.split('\t'); });
+      return got;
     },
     // The next item after the items held: { held, next }. held: the held
     // build's row as the console ranks builds of its size (null when none is

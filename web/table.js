@@ -94,7 +94,7 @@ function nothing() {
 }
 
 // The headings of the two price columns after the console's twelve, where
-// the rows have the engine's prices (engine.js's show: a build's total and
+// the rows have the engine's prices (engine.js's rows: a build's total and
 // its 均伤 per 1,000 gold, which fillRow puts in); taken away otherwise.
 const PRICES = [['总价', '组合里各件装备的价格之和（装备文件或链接给出的价格）。'],
   ['每千金均伤', '每 1000 金的均伤：均伤乘以 1000，除以总价。']];

@@ -44,11 +44,6 @@
 //                            its total in gold, a tab, and its 均伤 per 1,000
 //                            gold as the listing prints a 均伤 (empty for a
 //                            total of 0); "" where an item of it has no price
-//   const char* kv_prices(s, a)   where an item in force has a price, the
-//                            prices of the rows kv_show(s, a) lists, a line
-//                            each, as kv_price gives them (a lone tab where
-//                            an item of the build has none); "" where no item
-//                            has a price
 //   const char* kv_itemlist()  the table in force in the item file's format
 //   const char* kv_itemread(p, size, namelen, filesize)  a picked item file:
 //                            its name (the first namelen bytes), then its
@@ -280,18 +275,6 @@ KV_EXPORT int kv_priced() { return web::priced(); }
 KV_EXPORT const char* kv_price(const char* p, int size) {
     const weapon* w = web::build(web::text(p, size));
     return web::give(w ? web::price(*w) : "");
-}
-
-KV_EXPORT const char* kv_prices(int s, int a) {
-    if (!web::priced()) return web::give("");
-    std::string g;
-    for (int at = s < 0 ? 0 : s, rows = 0; at < num1 && rows < a && !comb[at].name.empty(); at++) {
-        if (comb[at].name == hidden) continue;
-        const std::string pr = web::price(comb[at]);
-        g += (pr.empty() ? "\t" : pr) + '\n';
-        rows++;
-    }
-    return web::give(g);
 }
 
 // ===== the file =====
