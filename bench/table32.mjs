@@ -1,13 +1,15 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's engine (build-web's WebAssembly, under node) with a table of
-// 32 items against today's 20: a five-item pass to its first page (kv_rank
-// and kv_show), as the page runs one for each new setting, timed in one run
-// with two engines side by side, the two passes interleaved (their order
-// swapped each round, so that a change of load or a warmer cache hits both
-// alike), each round at a new armour so that every pass is searched and
-// sorted anew. Prints the medians and their ratio (at most 17), and the
-// ratio of each round's pair, lowest and highest, as a check of the spread.
+// 32 items against today's 20: a five-item pass to its first page, as the
+// engine's pass alone and as the page's view (its order and its first
+// rows), which the page makes for each new setting; timed in one run with
+// two engines side by side, the two tables' passes interleaved (their
+// order swapped each round, so that a change of load or a warmer cache
+// hits both alike), each at a new armour so that every pass is searched
+// and sorted anew. Prints the medians and their ratios (at most 17), and
+// the ratios of each round's pair, lowest and highest, as a check of the
+// spread.
 // The 32 items are bench/table32.sh's: today's 20 and twelve added, each
 // with rules.
 // usage: node bench/table32.mjs [RUNS]    (after cd web && npm ci; default 41)
@@ -41,36 +43,54 @@ const why = big.readItems('items32.txt', file.length, file);
 if (why) throw new Error('the 32-item table was refused: ' + why);
 if (big.items.length !== 32) throw new Error(`the table holds ${big.items.length} items, not 32`);
 
-// One pass to its first page at armour a: its time in ms, and its builds.
-function pass(kv, a) {
-  kv.settings({ ...kv.start, armor: String(a), n: '5' });
+// One pass to its first page at armour a: the console's (the search, the
+// ranking and the listing's first page: kv_rank and kv_show) or the page's
+// (its view in the console's order, no filter, as kv.view makes it, with
+// the rows of its first page). Its time in ms, and its builds.
+const ways = {
+  pass(kv) {
+    const builds = kv.rank();
+    kv.show(0, kv.page);
+    return builds;
+  },
+  view(kv) {
+    const { total } = kv.view([], []);
+    kv.rows(0, kv.page);
+    return total;
+  },
+};
+function pass(kv, a, way) {
+  if (kv.settings({ ...kv.start, armor: String(a), n: '5' }).length) throw new Error('armour ' + a + ' refused');
   const t0 = performance.now();
-  const builds = kv.rank();
-  kv.show(0, kv.page);
+  const builds = ways[way](kv);
   return [performance.now() - t0, builds];
 }
 
 // Two rounds first, unmeasured, so that both engines' memory is grown and
-// their code compiled at its top tier.
-for (let r = 0; r < 2; r++) pass(today, 300 + r), pass(big, 300 + r);
-const ta = [], tb = [], each = [];
-let na = 0, nb = 0;
+// their code compiled at its top tier. Each round a new armour for each
+// pass, so that none is put back from the copy of one before.
+for (let r = 0; r < 2; r++) for (const way in ways) pass(today, 300 + r, way), pass(big, 300 + r, way);
+const got = {};
+for (const way in ways) got[way] = { ta: [], tb: [], each: [], na: 0, nb: 0 };
 for (let r = 0; r < runs; r++) {
-  const a = 100 + r;
-  let x, y;
-  if (r % 2) [y, nb] = pass(big, a), [x, na] = pass(today, a);
-  else [x, na] = pass(today, a), [y, nb] = pass(big, a);
-  ta.push(x);
-  tb.push(y);
-  each.push(y / x);
+  for (const [k, way] of Object.keys(ways).entries()) {
+    const g = got[way], a = 1000 + 2 * r + k;
+    let x, y;
+    if (r % 2) [y, g.nb] = pass(big, a, way), [x, g.na] = pass(today, a, way);
+    else [x, g.na] = pass(today, a, way), [y, g.nb] = pass(big, a, way);
+    g.ta.push(x);
+    g.tb.push(y);
+    g.each.push(y / x);
+  }
 }
 
 const ms = x => x.toFixed(2) + ' ms';
 const n = x => x.toLocaleString('en');
-console.log(`| page's engine, five-item pass to the first page | builds | time (median of ${runs}) |`);
-console.log('|---|---|---|');
-console.log(`| today's 20 items | ${n(na)} | ${ms(median(ta))} |`);
-console.log(`| 32 items | ${n(nb)} | ${ms(median(tb))} |`);
-console.log(`| ratio (at most 17) | ${(nb / na).toFixed(2)} | ${(median(tb) / median(ta)).toFixed(2)} |`);
-console.log(`\nRatio of each round's pair: median ${median(each).toFixed(2)}, `
-  + `lowest ${Math.min(...each).toFixed(2)}, highest ${Math.max(...each).toFixed(2)}.`);
+const what = { pass: 'the pass (kv_rank, kv_show)', view: 'the page\'s view (kv.view, kv.rows)' };
+console.log(`| page's engine, five-item pass to the first page (median of ${runs}) | builds | ${Object.values(what).join(' | ')} |`);
+console.log(`|---|---|${Object.keys(ways).map(() => '---|').join('')}`);
+const line = (label, builds, f) => console.log(`| ${label} | ${builds} | ${Object.keys(ways).map(w => f(got[w])).join(' | ')} |`);
+line('today\'s 20 items', n(got.pass.na), g => ms(median(g.ta)));
+line('32 items', n(got.pass.nb), g => ms(median(g.tb)));
+line('ratio (at most 17)', (got.pass.nb / got.pass.na).toFixed(2), g => (median(g.tb) / median(g.ta)).toFixed(2));
+line('ratio of each round\'s pair: lowest, highest', '', g => `${Math.min(...g.each).toFixed(2)}, ${Math.max(...g.each).toFixed(2)}`);
