@@ -116,8 +116,9 @@ async function open(factory) {
     fields,
     // The settings at start-up, field by field.
     start: values(),
-    // The 20 item names.
-    items: split(text(call('items'))),
+    // The names of the items in force (the compiled-in 20, or an item
+    // table's), in the engine's order; kept up to date as the table changes.
+    items: [],
     // Rows a page, as the console lists them.
     page: call('page'),
     // Gives the engine the settings ({ field: text }); the names of the
@@ -185,8 +186,11 @@ async function open(factory) {
     leave: names => call('leave', bits(names)),
     // One pass as the page shows it: ranked, filtered on each word until
     // nothing is left (as the console's filters match), then without the
-    // builds that hold an item of out; { total, visible } builds.
-    view(words, out) {
+    // builds that hold an item of out, then put in the order of sort (a
+    // column's key, '-' before it for highest first; '' for the console's)
+    // with twins folded if same; { total, visible } builds, visible
+    // counting the view's rows.
+    view(words, out, sort = '', same = false) {
       const total = kv.rank();
       let visible = total;
       for (const w of words) {
@@ -194,7 +198,24 @@ async function open(factory) {
         if (visible === 0) break;
       }
       if (visible && out.length) visible = kv.leave(out);
+      const c = kv.columns.findIndex(k => k.key === sort.replace(/^-/, '')) + 1;
+      visible = call('arrange', sort.startsWith('-') ? -c : c, same ? 1 : 0);
       return { total, visible };
+    },
+    // The columns: each one's key in the address and its heading, in the
+    // listing's order.
+    columns: lines(call('columns')).map(l => {
+      const [key, head] = l.split('\t');
+      return { key, head };
+    }),
+    // Rows from..from+count-1 of the view: each as the listing prints it
+    // (a folded one's name with its twins, as 电刀/飓风), its build's name
+    // and twins, the number of builds its twins make (1: none).
+    rows(from, count) {
+      return lines(call('rows', from, count)).map(l => {
+        const a = l.indexOf('\t'), b = l.indexOf('\t', a + 1);
+        return { ...row(l.slice(b + 1)), name: l.slice(0, a), twins: Number(l.slice(a + 1, b)) };
+      });
     },
     // The next item after the items held: { held, next }. held: the held
     // build's row as the console ranks builds of its size (null when none is
@@ -262,32 +283,50 @@ async function open(factory) {
       const [points, percent] = t.split('\t');
       return { points, percent };
     },
-    // The visible builds as CSV: the column labels, then a line a build.
+    // The view as CSV: the headings, then a line a row, figures as
+    // numbers and NO as the plain position.
     csv: () => text(call('csv')),
   });
-  // The item table (src/web/items.cpp): the values of the 20 items, which
-  // the engine reads, refuses and writes as the console's item file does.
-  // An item's values cross as text in their shortest forms; an item of a
-  // link as NAME:AD:ADSP:CRIT:ADBK1.
-  const table = compiled => lines(call('itemtable', compiled)).map(l => l.split('\t').slice(1));
+  // The item table (src/web/items.cpp): the items' values and rules, items
+  // added and removed, which the engine reads, refuses and writes as the
+  // console's item file does. An item's values cross as text in their
+  // shortest forms; an item of a link as NAME:AD:ADSP:CRIT:ADBK1 and any
+  // :KEY=V, or NAME:- for one removed. Items are told by their slot in
+  // the table: the compiled-in ones, removed or not, then those added.
+  const rows = compiled => lines(call('itemtable', compiled)).map(l => l.split('\t'));
+  const table = compiled => rows(compiled).map(r => r.slice(1));
+  // The names in force, after any change of the table.
+  const named = () => {
+    const t = text(call('items')).trim();
+    kv.items = t ? t.split(' ') : [];
+  };
+  named();
   Object.assign(kv, {
     // The largest item file the engine reads, in bytes.
     itemcap: call('itemcap'),
-    // Each value an item file sets, in a line's order: its name, kind
-    // ('int' or 'single'), lowest and highest value, and that range in words.
+    // Each value an item file sets, in a line's order, then each rule's
+    // key: its name, kind ('int' or 'single'), lowest and highest value,
+    // and that range in words.
     itemFields: lines(call('itemfields')).map(l => {
       const [name, kind, lo, hi, range] = l.split('\t');
       return { name, kind: kind === 'f' ? 'single' : 'int', lo: Number(lo), hi: Number(hi), range };
     }),
-    // The compiled-in values, item by item (in kv.items' order), value by
-    // value, as text.
+    // The compiled-in values and rules, item by item, field by field (as
+    // itemFields), as text (a price not given, or on-hit damage that is an
+    // answer, empty).
     builtIn: table(1),
-    // The values in force, alike.
+    // The values and rules in force, alike, slot by slot.
     table: () => table(0),
-    // Value f of item it read from a field's text as the item file reads a
-    // value, and put in force if taken: '' then, else the reason (which
-    // names the range), the value in force kept.
-    setItem: (it, f, t) => text(withBytes('itemset', enc.encode(kv.clip(t)), it, f)),
+    // The names of the table's slots, removed items too.
+    slots: () => rows(0).map(r => r[0]),
+    // Value or rule f of item it read from a field's text as the item file
+    // reads a value, and put in force if taken: '' then, else the reason
+    // (which names the range), the value in force kept.
+    setItem(it, f, t) {
+      const why = text(withBytes('itemset', enc.encode(kv.clip(t)), it, f));
+      named();
+      return why;
+    },
     // The link's text of each item whose values are not the compiled-in ones.
     itemLinks: () => lines(call('itemlinks')),
     // The compiled-in values put back, then each item of a link (texts as
@@ -295,10 +334,23 @@ async function open(factory) {
     // ('' for one taken), and a refused one keeps its values.
     useItems(its) {
       call('itemreset');
-      return its.map(x => text(withBytes('itemlink', enc.encode(x))));
+      const why = its.map(x => text(withBytes('itemlink', enc.encode(x))));
+      named();
+      return why;
     },
     // The table in force as the console's item file, in UTF-8.
     itemFile: () => text(call('itemlist')),
+    // The prices of the build of that name, where every item of it has one:
+    // { total, perK } (its total in gold, and its 均伤 per 1,000 gold as the
+    // listing prints a 均伤, '' for a total of 0); null otherwise.
+    // Whether an item in force has a price.
+    priced: () => call('priced') !== 0,
+    price(name) {
+      const t = text(withBytes('price', enc.encode(kv.clip(name))));
+      if (!t) return null;
+      const [total, perK] = t.split('\t');
+      return { total, perK };
+    },
     // A picked item file: its name, its size in bytes, and its bytes (a
     // Uint8Array; null for a file over itemcap, which is refused by its
     // size unread). Its table put in force whole (over the compiled-in
@@ -309,7 +361,9 @@ async function open(factory) {
       const n = enc.encode(name), all = new Uint8Array(n.length + (data ? data.length : 0));
       all.set(n);
       if (data) all.set(data, n.length);
-      return text(withBytes('itemread', all, n.length, size));
+      const why = text(withBytes('itemread', all, n.length, size));
+      named();
+      return why;
     },
   });
   return kv;

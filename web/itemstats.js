@@ -1,28 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The item section: the 20 items' four values as fields, each read and
-// refused by the engine as the console's item file reads a value, a
-// refused one marked with the reason and its range while the value in
-// force stays; the compiled-in values put back; the table in force saved,
-// and a picked file loaded, in the console's item file format. Every rule
+// The item section: every item's four values and its rules as fields,
+// each read and refused by the engine as the console's item file reads a
+// value, a refused one marked with the reason and its range while the
+// value in force stays; an item removed and put back, an item added (a
+// line as the item file writes one); the compiled-in table put back; the
+// table in force saved, and a picked file loaded, in the console's item
+// file format. Every rule
 // of the format (ranges, messages, shortest forms, the file's lines) is
 // the engine's (engine.js); this module lays it out.
 import { $ } from './dom.js';
 import { again, remember, st } from './state.js';
 
-// The fields, item by item and value by value, once laid out.
-let inputs = [];
+// The fields, item by item and value by value, as last laid out, and the
+// slots' names they were laid out for.
+let inputs = [], laid = '';
 
-// The table's rows: an item a row, its name, then a field a value, each
-// labelled with the item and the value's name.
-function build(kv) {
+// Whether the item named so is removed: its link's text says so.
+const gone = name => st.its.includes(name + ':-');
+
+// The table's rows: an item a row (its slot's), its name, then a field a
+// value or rule, each labelled with the item and the value's name, then
+// the button that removes the item or puts it back. Laid out again when
+// the table's items change.
+function build(kv, slots) {
   const head = $('items-table').tHead.rows[0];
-  for (const f of kv.itemFields) {
+  if (head.cells.length === 1) {
+    for (const f of kv.itemFields) {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.textContent = f.name;
+      head.append(th);
+    }
     const th = document.createElement('th');
     th.scope = 'col';
-    th.textContent = f.name;
+    th.textContent = '去掉';
     head.append(th);
   }
-  inputs = kv.items.map((name, it) => {
+  laid = slots.join('\n');
+  $('items-table').tBodies[0].replaceChildren();
+  inputs = slots.map((name, it) => {
     const tr = document.createElement('tr'), th = document.createElement('th');
     th.scope = 'row';
     th.textContent = name;
@@ -38,6 +54,12 @@ function build(kv) {
       tr.append(td);
       return input;
     });
+    const td = document.createElement('td'), b = document.createElement('button');
+    b.type = 'button';
+    b.className = 'drop';
+    b.dataset.name = name;
+    td.append(b);
+    tr.append(td);
     $('items-table').tBodies[0].append(tr);
     return row;
   });
@@ -52,15 +74,23 @@ let drawn = [];
 // last came to.
 export function draw() {
   const kv = st.kv;
-  if (!inputs.length) build(kv);
-  const now = [kv, st.its, st.itemTyped, st.itemBad, st.itemNote, st.itemAlert];
+  const now = [kv, st.its, st.itemTyped, st.itemBad, st.itemNote, st.itemAlert, st.itemAdd];
   if (now.every((x, k) => x === drawn[k])) return;
   drawn = now;
+  const slots = kv.slots();
+  if (!inputs.length || slots.join('\n') !== laid) build(kv, slots);
   const table = kv.table(), said = [];
+  for (const b of $('items-table').querySelectorAll('button.drop')) {
+    const off = gone(b.dataset.name);
+    b.textContent = off ? '恢复' : '去掉';
+    b.setAttribute('aria-label', (off ? '恢复 ' : '去掉 ') + b.dataset.name);
+    b.closest('tr').classList.toggle('gone', off);
+  }
   inputs.forEach((row, it) => row.forEach((input, f) => {
     const key = it + ':' + f, text = st.itemTyped[key] ?? table[it][f], why = st.itemBad[key];
     if (input.value !== text) input.value = text;
-    input.classList.toggle('changed', table[it][f] !== kv.builtIn[it][f]);
+    input.disabled = gone(slots[it]);
+    input.classList.toggle('changed', table[it][f] !== kv.builtIn[it]?.[f]);
     if (why) {
       input.setAttribute('aria-invalid', 'true');
       input.setAttribute('aria-describedby', 'im-' + key.replace(':', '-'));
@@ -77,11 +107,16 @@ export function draw() {
     return li;
   }));
   // On paper, the values that are not the compiled-in ones, in a line.
-  const changed = inputs.map((row, it) => it).filter(it => table[it].some((v, f) => v !== kv.builtIn[it][f]));
-  $('items-now').textContent = changed.length
-    ? '改过的装备数值：' + changed.map(it => kv.items[it] + ' ' + kv.itemFields.map((f, k) => f.name + ' ' + table[it][k]).join(' ')).join('；')
-    : '装备数值均为内置数值。';
+  // An item's four values, then each rule that is not its compiled-in one
+  // (an item added: not none); a removed item as removed.
+  const NONE = ['0', '0', '0', '0', '200', ''];
+  const was = (it, k) => kv.builtIn[it]?.[k] ?? (k < 4 ? null : NONE[k - 4]);
+  const changed = inputs.map((row, it) => it).filter(it => gone(slots[it]) || table[it].some((v, k) => v !== was(it, k)));
+  const line = it => (gone(slots[it]) ? slots[it] + ' 去掉' : slots[it] + ' ' + kv.itemFields
+    .map((f, k) => (k < 4 || table[it][k] !== was(it, k) ? f.name + ' ' + table[it][k] : '')).filter(x => x).join(' '));
+  $('items-now').textContent = changed.length ? '改过的装备数值：' + changed.map(line).join('；') : '装备数值均为内置数值。';
   $('items-note').textContent = st.itemNote;
+  $('items-add-msg').textContent = st.itemAdd;
   $('items-alert').hidden = !st.itemAlert;
   $('items-alert').textContent = st.itemAlert;
 }
@@ -121,6 +156,7 @@ function replaced(render, note) {
   st.itemBad = {};
   st.itemNote = note;
   st.itemAlert = '';
+  st.itemAdd = '';
   follow(st.kv.itemLinks());
   remember(true);
   render();
@@ -171,6 +207,33 @@ export function wire(render, next) {
   body.addEventListener('change', () => { st.typing = false; });
   $('items-reset').addEventListener('click', () => {
     st.kv.useItems([]);
+    replaced(render, '');
+  });
+  // An item removed, or put back: its link's text NAME:- given or taken
+  // away; an item added is taken away with its link's text.
+  $('items-table').addEventListener('click', e => {
+    const b = e.target.closest('button.drop');
+    if (!b) return;
+    const name = b.dataset.name, mine = x => x === name + ':-' || x.startsWith(name + ':');
+    const its = st.its.filter(x => !mine(x)), slots = st.kv.slots();
+    const added = !st.kv.builtIn.some((r, it) => slots[it] === name);
+    if (!gone(name) && !added) its.push(name + ':-');
+    st.kv.useItems(its);
+    replaced(render, '');
+  });
+  // An item added: a line as the item file writes one (its name, its four
+  // values, any KEY=VALUE), read by the engine as a link's item.
+  $('items-add').addEventListener('submit', e => {
+    e.preventDefault();
+    const words = st.kv.words($('items-new').value.replace(/\u3000/g, ' '));
+    if (!words.length) return;
+    const why = st.kv.useItems([...st.its, words.join(':')]).at(-1);
+    if (why) {
+      st.kv.useItems(st.its);
+      st.itemAdd = '未添加：' + why;
+      return render();
+    }
+    $('items-new').value = '';
     replaced(render, '');
   });
   for (const ev of ['pointerdown', 'focus', 'click', 'contextmenu']) $('items-file').addEventListener(ev, make);

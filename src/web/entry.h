@@ -6,8 +6,8 @@
 //   input.cpp     the page's own input (full-width forms) and the settings
 //   ranking.cpp   the pass: ranking, filter, listing, a build's line and
 //                 curve
-//   answers.cpp   builds left out, the next item, a build against the top,
-//                 the view as CSV
+//   answers.cpp   builds left out, the next item, a build against the top
+//   order.cpp     the view sorted by a column, twins folded, and as CSV
 //   build.cpp     the builds that complete the items held, the order to
 //                 buy a build, a build in the ranking of its own size
 //   leaders.cpp   the leaders at every armour
@@ -68,8 +68,7 @@ void forget();
 struct made {
     int ad, armor, pb, mq, sx, x;
     float aps, gain;
-    int it[pad][3];   // each item's ad, crit and adbk1
-    float itsp[pad];  // each item's adsp
+    int table;        // the tables put in force before (settable's count)
 };
 made madenow();
 bool holds(const made& then, const made& now);
@@ -80,5 +79,13 @@ std::string listing(const weapon* x, int s, int a);
 
 // The line of x[s] as the listing prints it, as GBK.
 std::string line(const weapon* x, int s);
+
+// ===== prices (items.cpp) =====
+
+// Whether an item in force has a price.
+bool priced();
+// A build's total price, a tab, and its 均伤 per 1,000 gold (empty for a
+// total of 0), as kv_price gives them; "" where an item of it has none.
+std::string price(const weapon& w);
 
 }  // namespace web

@@ -144,6 +144,16 @@ export async function faulty(page, name) {
   }, name);
 }
 
+// Sets a field's text as a paste does, one input event for all of it, and
+// waits for the ranking to settle.
+export async function paste(page, selector, text) {
+  await page.$eval(selector, (e, v) => {
+    e.value = v;
+    e.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
+  }, text);
+  await settled(page);
+}
+
 // The page's address, once it is written: the page writes it after the
 // frame that shows a change, and so before a task queued after that frame.
 export function address(page) {

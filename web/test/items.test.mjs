@@ -11,7 +11,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { address, chromium, consoleListings, engine, faulty, native, pageRows, settled } from './harness.mjs';
+import { address, chromium, consoleListings, engine, faulty, native, pageRows, paste, settled } from './harness.mjs';
 
 // ===== files =====
 
@@ -52,8 +52,9 @@ const FILES = [
   }],
   ['UTF-8 with a byte-order mark', 'bom.txt', '\ufeff' + PATCH],
   ['an empty file', 'empty.txt', ''],
-  ['an unknown item on line 3', 'unknown.txt', '# x\n无尽 80 0 25 0\n无尽羊刀 1 1 1 1\n'],
-  ['a part of a name', 'part.txt', '无 1 1 1 1\n'],
+  // (A name no item has adds an item: one that can't be an item's is refused.)
+  ['a name that can\'t be an item\'s on line 3', 'unknown.txt', '# x\n无尽 80 0 25 0\n无尽羊刀无尽 1 1 1 1\n'],
+  ['a part of a name: an item added', 'part.txt', '无 1 1 1 1\n'],
   ['an item given twice', 'twice.txt', PATCH + '\n幕刃 1 1 1 1\n'],
   ['too few values', 'few.txt', '幕刃 60 12.5 0\n'],
   ['too many values', 'many5.txt', '幕刃 60 12.5 0 30 1\n'],
@@ -102,7 +103,7 @@ describe('the page\'s engine reads an item file as the console\'s --items', () =
     });
   }
   test('the refusals name their lines', () => {
-    assert.match(run(['--items', 'unknown.txt']).err, /^kelvora: unknown\.txt:3: unknown item\n$/);
+    assert.match(run(['--items', 'unknown.txt']).err, /^kelvora: unknown\.txt:3: not an item name: an item is named by 1 to 4 Chinese characters\n$/);
     assert.match(run(['--items', 'large.txt']).err, /^kelvora: large\.txt: larger than 65536 bytes\n$/);
   });
 });
@@ -139,7 +140,7 @@ test('with a table read, the ranking and every answer that follows it are the co
     assert.equal(kv.fixed(kv.curve(r[0], 100, 100, 1)[0], 2), r[6]);
   }
   // The CSV: every build of the view.
-  assert.deepEqual(kv.csv().split('\n').slice(1, -1), want.map(r => r.join(',')));
+  assert.deepEqual(kv.csv().split('\n').slice(1, -1), want.map(r => [...r.slice(0, 11), r[11].replace('NO：', '')].join(',')));
   // The compiled-in values back: the console's ranking without a file.
   kv.useItems([]);
   assert.deepEqual(answers().rows, before0.rows);
@@ -155,8 +156,8 @@ test('an item of a link is taken whole or not at all', async () => {
     ['幕刃:60:12.5:101:30', 'crit out of range (0 to 100)'],
     ['幕刃:60:x:0:30', 'adsp is not a number'],
     ['幕刃', 'too few values: 0 where an item has 4'],
-    ['无尽羊刀:1:1:1:1', 'unknown item'],
-    [':1:1:1:1', 'unknown item'],
+    ['无尽羊刀无尽:1:1:1:1', 'not an item name: an item is named by 1 to 4 Chinese characters'],
+    [':1:1:1:1', 'not an item name: an item is named by 1 to 4 Chinese characters'],
   ];
   for (const [it, why] of cases) {
     assert.deepEqual(kv.useItems([it]), [why], it);
@@ -180,15 +181,6 @@ const links = async p => (await address(p)).searchParams.getAll('it');
 // The fields' texts, item by item.
 const fieldTexts = p => p.$$eval('#items-table tbody tr', trs => trs.map(tr => [...tr.querySelectorAll('input')].map(i => i.value)));
 
-// Sets a field's text as a paste does, one input event for all of it.
-async function paste(p, selector, text) {
-  await p.$eval(selector, (e, v) => {
-    e.value = v;
-    e.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
-  }, text);
-  await settled(p);
-}
-
 // Picks a file in the section's file input; then waits until the page has
 // taken it or said why not.
 async function pick(p, path) {
@@ -206,8 +198,8 @@ test('a link with it= ranks as the console with the same file, and carries only 
   assert.deepEqual(await pageRows(p), consoleRows({ n: '3' }, ['--items', many.path]));
   assert.deepEqual(await links(p), its, 'in slot order, the unchanged 破败 left out');
   const texts = await fieldTexts(p);
-  assert.deepEqual(texts[13], ['45', '17.5', '20', '5']);
-  assert.deepEqual(texts[1], ['40', '25', '0', '0']);
+  assert.deepEqual(texts[13].slice(0, 4), ['45', '17.5', '20', '5']);
+  assert.deepEqual(texts[1].slice(0, 4), ['40', '25', '0', '0']);
   assert.equal(await p.$eval('#items-note', e => e.textContent), '');
   // On paper, the changed values in a line, and no field.
   await p.emulateMediaType('print');
@@ -217,12 +209,12 @@ test('a link with it= ranks as the console with the same file, and carries only 
 });
 
 test('a bad it= is said, and its item keeps its values', async t => {
-  const p = await c.tab(t, { n: '2', it: ['无尽:1:x:1:1', '幕刃:60:12.5:0:30', '无尽羊刀:1:1:1:1'] });
+  const p = await c.tab(t, { n: '2', it: ['无尽:1:x:1:1', '幕刃:60:12.5:0:30', '无尽羊刀无尽:1:1:1:1'] });
   const note = await p.$eval('#items-note', e => e.textContent);
   assert.match(note, /2 项装备数值未采用/);
   assert.match(note, /无尽:1:x:1:1（adsp is not a number）/);
-  assert.match(note, /无尽羊刀:1:1:1:1（unknown item）/);
-  assert.deepEqual((await fieldTexts(p))[0], ['80', '0', '25', '0']);
+  assert.match(note, /无尽羊刀无尽:1:1:1:1（not an item name: an item is named by 1 to 4 Chinese characters）/);
+  assert.deepEqual((await fieldTexts(p))[0].slice(0, 4), ['80', '0', '25', '0']);
   assert.deepEqual(await links(p), ['幕刃:60:12.5:0:30']);
   assert.deepEqual(await pageRows(p), consoleRows({ n: '2' }, ['--items', FILES[0].path]));
 });
@@ -258,7 +250,7 @@ test('a field is read as the file reads a value: a refused one is marked with it
   await p.goBack();
   await p.waitForFunction(() => window.kelvora.st.its.length === 1);
   await settled(p);
-  assert.deepEqual((await fieldTexts(p))[8], ['60', '12.5', '0', '30']);
+  assert.deepEqual((await fieldTexts(p))[8].slice(0, 4), ['60', '12.5', '0', '30']);
   assert.deepEqual(await pageRows(p), consoleRows({ n: '2' }, patch));
 });
 
