@@ -83,7 +83,11 @@ async function start() {
 // ===== the engine failing =====
 
 // An error that is the engine's: the page says so, starts a new engine and
-// ranks the player's settings, words and pins on it again.
+// ranks the player's settings, words and pins on it again. A setting typed
+// as the old engine failed (one it faulted reading, or one typed while
+// the page waited for a new engine) was never taken: the new engine reads
+// it, as typing it would have, so that the ranking is at the text the
+// field shows.
 async function failed(ev, err) {
   if (!(err instanceof engine.Failure)) return;
   ev.preventDefault();
@@ -101,6 +105,9 @@ async function failed(ev, err) {
   }
   st.recovering = false;
   main.inert = false;
+  const eff = st.eff;
+  take();
+  if (st.eff !== eff) remember(!st.typing);
   render();
   alert.textContent = '计算引擎出过错，已重新启动；设置、装备数值、筛选和固定的组合都保留着。';
 }
