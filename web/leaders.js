@@ -10,6 +10,7 @@
 import { $, afterPaint } from './dom.js';
 import { source } from './engine.js';
 import { st } from './state.js';
+import * as wasm from './wasm.js';
 
 const TO = 300;         // the last armour covered
 // Armours worked out in one task: an input that comes while one runs
@@ -65,7 +66,8 @@ function here(mine) {
 
 // ===== the helper =====
 // A worker with an engine of its own (the page's module and binding, from
-// their text), which ranks each pass again and works its leaders out off
+// their text, on the compiled WebAssembly module posted to it, or on its
+// bytes where the module cannot be posted), which ranks each pass again and works its leaders out off
 // the page's thread: worked out here, they keep an input that comes
 // meanwhile waiting, on a slow machine for a second. None where workers
 // cannot start (null); one that fails hands the work back to the page.
@@ -82,7 +84,9 @@ function helper() {
   } catch (e) {
     return worker;
   }
+  give(worker);
   worker.onmessage = ({ data }) => {
+    if (data.want) return worker.postMessage({ wasm: wasm.bytes() });
     if (data.token !== token) return;
     if (data.runs) got(data.runs);
     else fail();
@@ -92,6 +96,17 @@ function helper() {
     fail();
   };
   return worker;
+}
+
+// Gives the helper the page's compiled module, once; where a module cannot
+// be posted, its bytes, from which it compiles its own. (A module that
+// cannot be taken on arriving, the worker asks the bytes for: want.)
+function give(w) {
+  try {
+    w.postMessage({ wasm: wasm.module() });
+  } catch {
+    w.postMessage({ wasm: wasm.bytes() });
+  }
 }
 
 // The helper failed: the page works the current pass's leaders out itself,
@@ -108,8 +123,15 @@ function fail() {
 // It runs in the worker from its text, on the binding and the module's
 // factory it is given there, and so names nothing of this file.
 function helped(engine, createKelvora) {
-  const ready = engine.open(createKelvora);
+  let given;
+  const ready = new Promise(r => { given = r; }).then(m => engine.open(() => new Promise((resolve, reject) => {
+    createKelvora(m instanceof WebAssembly.Module
+      ? { instantiateWasm(imports, done) { WebAssembly.instantiate(m, imports).then(i => done(i, m), reject); return {}; } }
+      : { wasmBinary: m }).then(resolve, reject);
+  })));
+  addEventListener('messageerror', () => postMessage({ want: 'bytes' }));
   addEventListener('message', async ({ data }) => {
+    if ('wasm' in data) return given(data.wasm);
     try {
       const kv = await ready;
       if (kv.settings(data.values).length) throw new Error('settings refused');
