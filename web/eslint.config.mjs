@@ -26,7 +26,7 @@ export default [
     files: ['*.js'],
     languageOptions: {
       sourceType: 'module',
-      globals: { ...globals.browser, ...globals.worker, createKelvora: 'readonly', kelvoraWasm: 'readonly' },
+      globals: { ...globals.browser, ...globals.worker, createKelvora: 'readonly', kelvoraWasm: 'readonly', kelvoraModule: 'writable' },
     },
   },
   // The tests and tools run under node, and hand functions to the page.

@@ -124,11 +124,11 @@ function fail() {
 // factory it is given there, and so names nothing of this file.
 function helped(engine, createKelvora) {
   let given;
-  const ready = new Promise(r => { given = r; }).then(m => engine.open(() => new Promise((resolve, reject) => {
-    createKelvora(m instanceof WebAssembly.Module
-      ? { instantiateWasm(imports, done) { WebAssembly.instantiate(m, imports).then(i => done(i, m), reject); return {}; } }
-      : { wasmBinary: m }).then(resolve, reject);
-  })));
+  const ready = new Promise(r => { given = r; }).then(m => {
+    if (!(m instanceof WebAssembly.Module)) return engine.open(() => createKelvora({ wasmBinary: m }));
+    self.kelvoraModule = m;
+    return engine.open(createKelvora);
+  });
   addEventListener('messageerror', () => postMessage({ want: 'bytes' }));
   addEventListener('message', async ({ data }) => {
     if ('wasm' in data) return given(data.wasm);

@@ -49,8 +49,8 @@ async function start() {
   narrow.wire();
   print.wire();
   try {
-    const [module] = await Promise.all([wasm.compiled, new Promise(r => afterPaint(r))]);
-    st.kv = await engine.open(wasm.factory(module));
+    await Promise.all([wasm.compiled, new Promise(r => afterPaint(r))]);
+    st.kv = await engine.open(createKelvora);
   } catch (e) {
     $('status').textContent = '此浏览器无法运行本页的计算引擎（WebAssembly 未能启动：' + e.message + '）。';
     $('status').className = 'none';
@@ -91,7 +91,7 @@ async function failed(ev, err) {
   alert.textContent = '计算引擎出错，正在重新启动……';
   main.inert = true;
   try {
-    st.kv = await engine.open(wasm.factory(await wasm.compiled));
+    st.kv = await engine.open(createKelvora);
   } catch {
     alert.textContent = '计算引擎出错，且无法重新启动；请重新载入本页。';
     return;

@@ -3,7 +3,8 @@
 // kelvoraWasm (the build writes it into emscripten's script: pack.js in
 // src/web), decompressed by the browser's DecompressionStream where there
 // is one, else by inflate.js, and compiled once, off the page's first
-// frame, for the page's engine and the leaders' worker alike.
+// frame, for the page's engines and the leaders' worker alike: emscripten's
+// factory, createKelvora, instantiates it (kelvoraModule) once it is here.
 import { gunzip } from './inflate.js';
 
 // The module's bytes once decompressed: for a worker that cannot be given
@@ -23,21 +24,11 @@ async function unpack(b64) {
 // decompresses and compiles it while it lays out and paints the page.
 export const compiled = (async () => {
   raw = await unpack(kelvoraWasm);
-  return (mod = await WebAssembly.compile(raw));
+  mod = await WebAssembly.compile(raw);
+  globalThis.kelvoraModule = mod;
+  return mod;
 })();
 
 // The compiled module and its bytes, once compiled is settled.
 export const module = () => mod;
 export const bytes = () => raw;
-
-// The factory of engines on a compiled module, for engine.open: emscripten's
-// createKelvora, given the module to instantiate rather than compiling its
-// own. A module that fails to instantiate fails the factory.
-export const factory = module => () => new Promise((resolve, reject) => {
-  createKelvora({
-    instantiateWasm(imports, done) {
-      WebAssembly.instantiate(module, imports).then(i => done(i, module), reject);
-      return {};
-    },
-  }).then(resolve, reject);
-});

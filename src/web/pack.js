@@ -6,6 +6,7 @@
 // scripts, by their hashes, with its WebAssembly, its worker (a blob: URL),
 // its styles and data: images, and lets it reach nothing but its own blob:
 // and data: URLs (the CSV it offers is one). Nothing else: no network.
+// emcc's factory learns to take the page's compiled module (below).
 // usage: node pack.js PAGE
 'use strict';
 const crypto = require('crypto');
@@ -38,6 +39,14 @@ once(/wasmBinaryFile="data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)"/,
 if (wasm.subarray(0, 4).toString('latin1') !== '\0asm') fail('holds no WebAssembly where emcc puts it');
 const gz = zlib.gzipSync(wasm, { level: 9 });
 once(/<script>\n(?=\nvar createKelvora = )/, m => m[0] + `var kelvoraWasm = "${gz.toString('base64')}";\n`);
+
+// emcc's factory, createKelvora, instantiates the module that the page
+// compiled (kelvoraModule, set by web/wasm.js) when it is given neither
+// the module's bytes (wasmBinary) nor a way to instantiate it: the page's
+// engines, the tests' and a worker's that was posted the module.
+once(/if\(Module\["instantiateWasm"\]\)\{/, m => 'if(!Module["instantiateWasm"]&&!wasmBinary&&typeof kelvoraModule!="undefined")' +
+  'Module["instantiateWasm"]=(imports,done)=>{WebAssembly.instantiate(kelvoraModule,imports)' +
+  '.then(i=>done(i,kelvoraModule),readyPromiseReject);return{}};' + m[0]);
 
 // ===== the policy =====
 

@@ -118,6 +118,6 @@ function ranking(page, kv) {
       `<button type="button" data-${key}="${esc(w)}" aria-pressed="false">${esc(w)}</button>`).join('') + '</div>');
   }
   page = ranking(page, kv);
-  page = once(page, '</head>', '<script>' + asks + '(' + JSON.stringify(kv.start) + ');</script>\n</head>');
+  page = once(page, '</head>', '<script>(' + asks + ')(' + JSON.stringify(kv.start) + ');</script>\n</head>');
   fs.writeFileSync(output, page);
 })();
