@@ -6,7 +6,7 @@
 // caught; each result is read to its stated size.
 //
 // Input: a list of calls, each a byte that picks the entry point (modulo
-// 16; the seeds use 0 to 14), then
+// 18; 9 makes the conversion table), then
 // its arguments: a number is 4 bytes (little-endian, signed), a text is a
 // 2-byte length and then that many bytes (fewer if the input ends first).
 // Every input starts from the start-up state.
@@ -37,7 +37,10 @@ const char* kv_items();
 void kv_warm();
 const char* kv_dialogue(const char* p, int n);
 int kv_leave(int items);
-const char* kv_upgrades(int held);
+const char* kv_upgrades(int held, int out);
+const char* kv_complete(int held, int out);
+const char* kv_order(const char* p, int n);
+const char* kv_sized(const char* p, int n);
 const char* kv_leaders(int from, int to);
 const char* kv_gap(const char* p, int n);
 const char* kv_csv();
@@ -102,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader in{data, size};
     touch(kv_dialogue(nullptr, 0));  // the start-up state, as a fresh page has
     while (in.n) {
-        switch (in.byte() % 16) {
+        switch (in.byte() % 18) {
         case 0: {
             auto tx = in.text();
             int field = (int8_t)in.byte();
@@ -153,9 +156,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 10:
             visible(kv_leave(in.number()));
             break;
-        case 11:
-            touch(kv_upgrades(in.number()));
+        case 11: {
+            int held = in.number(), out = in.number();
+            touch(kv_upgrades(held, out));
             break;
+        }
         case 12: {
             int from = in.number(), to = in.number();
             touch(kv_leaders(from, to));
@@ -166,6 +171,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 14:
             touch(kv_csv());
+            break;
+        case 15: {
+            int held = in.number(), out = in.number();
+            touch(kv_complete(held, out));
+            break;
+        }
+        case 16:
+            touch(with(in.text(), [](const char* p, int size) { return kv_order(p, size); }));
+            break;
+        case 17:
+            touch(with(in.text(), [](const char* p, int size) { return kv_sized(p, size); }));
             break;
         default:
             kv_warm();

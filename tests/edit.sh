@@ -6,20 +6,30 @@
 # broken bytes; and the terminal given back as found, its modes off,
 # whatever ends or stops the program. Every row runs; the test fails at
 # the end if any did.
-# usage: edit.sh PROGRAM
+# usage: edit.sh PROGRAM ENCPTY [nomem]
+#   nomem: a sanitizer's build, whose memory is not measured
 set -u
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 ttytest "$1"
+encpty=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+mem=${3:-}
+
+# Chinese locales in encodings other than UTF-8, made for this test alone
+# (meanwhile, in the background).
+mkdir "$tmp/loc"
+for cs in GBK GB18030; do localedef -i zh_CN -f "$cs" "$tmp/loc/zh_CN.$cs" 2> "$tmp/localedef.$cs" & done
 
 # The user's inputrc, with a macro for this program alone. Home and End
 # stay bound without Debian's /etc/inputrc, which INPUTRC replaces.
+# shellcheck disable=SC2016  # an inputrc's $if, not the shell's
 printf '$if kelvora\n"\\C-xq": "0 0 2\\n"\n$endif\n' > "$tmp/inputrc"
 
 # At the command prompt after the ranking of "0 0 2", in a new terminal
-# with the environment given (LANG=C.UTF-8 without one).
+# with the environment given (LANG=C.UTF-8 without one); $wrap, if set,
+# is the command the shell runs under.
 atcommand() {
-    session "bash --norc --noprofile" "${@:-LANG=C.UTF-8}" TERM=xterm "INPUTRC=$tmp/inputrc"
+    session "${wrap:+$wrap }bash --norc --noprofile" "${@:-LANG=C.UTF-8}" TERM=xterm "INPUTRC=$tmp/inputrc"
     run "$prog"
     waitfor "$question\$"
     tm send-keys -t kv '0 0 2' Enter
@@ -90,20 +100,22 @@ insertion() {
 }
 
 # Narrowing the window while a line is typed keeps the line whole, and the
-# program alive (under AddressSanitizer too).
+# program alive (under AddressSanitizer too). Each key is drawn before the
+# next resize.
+joined() { tm capture-pane -p -J -t kv | grep -q -E "$1"; }
 resizes() {
     atcommand
     tm resize-window -t kv -x 100
     tm send-keys -t kv '无尽 穿一 幽梦 三项'
     waitfor "$command"'无尽 穿一 幽梦 三项$'
     for widths in "60 45" "30 20"; do
+        local typed=''
         for w in $widths; do
             tm resize-window -t kv -x "$w"
-            sleep 0.2
             tm send-keys -t kv a
-            sleep 0.2
+            typed=${typed}a
+            until_ok joined "三项$typed\$" || stop "no '$typed' typed at $w columns"
         done
-        waitfor '三项aa$'
         progpid > /dev/null || stop "the program died on a resize to $widths columns"
         tm send-keys -t kv BSpace BSpace
         tm resize-window -t kv -x 60
@@ -152,11 +164,30 @@ chinese() {
     waitfor "$command"'无尽$'
     tm send-keys -t kv BSpace '幽梦' Enter
     waitfor '^筛选:无尽幽梦$'
+    waitfor "$command\$"
+    tm send-keys -t kv Up BSpace Enter
+    waitfor '^筛选:无尽幽$'
 }
 
 for env in LANG=C LANG=POSIX LC_ALL=C LC_CTYPE=C "LANG=C LC_CTYPE=" LANG=en_US.UTF-8 LANG=C.UTF-8; do
     ttyrow "Chinese edited, $env" chinese "$env"
 done
+
+# A terminal in GBK or GB18030 itself, in a locale of its encoding that
+# the C library has: edited by the characters of that encoding, and the
+# word filtered is the one on the screen. tmux runs in that locale too,
+# yet its panes speak UTF-8 alone: encpty makes the terminal between it
+# and the shell.
+native() {
+    local wrap="$encpty $1"
+    [ -s "$tmp/localedef.$1" ] && stop "localedef: $(cat "$tmp/localedef.$1")"
+    tm kill-server 2> /dev/null
+    LOCPATH=$tmp/loc LANG=zh_CN.$1 tm -f /dev/null start-server
+    chinese "LOCPATH=$tmp/loc LANG=zh_CN.$1"
+}
+wait  # for localedef
+ttyrow "Chinese edited on a GBK terminal" native GBK
+ttyrow "Chinese edited on a GB18030 terminal" native GB18030
 
 # ===== bytes that are no character =====
 # Each becomes '?' while editing, and nothing after it is lost.
@@ -201,6 +232,51 @@ pastenul() {
     waitfor '^筛选:无尽幽梦$'
 }
 ttyrow "a NUL in a bracketed paste" pastenul
+
+# ===== bounded histories =====
+
+# A line of 2 MB pasted at the command prompt is read (a word too long for
+# any name finds nothing), yet kept neither in the history nor in memory:
+# at the next question resident memory is under 8 MB (not measured under
+# a sanitizer), and Up brings back the command before it.
+bigline() {
+    atcommand
+    tm send-keys -t kv '无尽' Enter
+    waitfor '^筛选:无尽$'
+    head -c 2000000 /dev/zero | tr '\0' x > "$tmp/big"
+    tm load-buffer -b big "$tmp/big"
+    tm paste-buffer -p -d -b big -t kv
+    tm send-keys -t kv Enter
+    waitfor '^------没有找到------$'
+    waitfor '请按任意键继续'
+    tm send-keys -t kv q
+    waitfor "$question\$"
+    local pid rss
+    pid=$(progpid) || stop "the program is gone"
+    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
+    [ "$mem" = nomem ] || [ "$rss" -lt 8192 ] || stop "resident memory $rss kB after a 2 MB line"
+    tm send-keys -t kv '0 0 2' Enter
+    waitfor "$command\$"
+    tm send-keys -t kv Up
+    waitfor "$command"'无尽$'
+}
+
+# A history keeps its last 300 lines: after 320 answers refused at the
+# first question, the oldest there is the 21st.
+manylines() {
+    session "bash --norc --noprofile" LANG=C.UTF-8 TERM=xterm
+    run "$prog"
+    waitfor "$question\$"
+    local keys=() i
+    for i in $(seq 320); do keys+=("a$i" Enter); done
+    # zz shows once every line before it has been answered
+    tm send-keys -t kv "${keys[@]}" zz
+    waitfor "$question"'zz$'
+    tm send-keys -t kv C-u 'M-<'
+    waitfor "$question"'a21$'
+}
+ttyrow "a line of 2 MB" bigline
+ttyrow "a history of 320 lines" manylines
 
 # ===== ways out =====
 # Whatever ends or stops the program while it edits a line gives the
@@ -287,12 +363,107 @@ quietlisting() {
     tm send-keys -t kv '0 0 5' Enter
     waitfor "$command\$"
     tm send-keys -t kv '/' Enter
-    sleep 0.2
+    waitfor 'NO：[0-9]{3,}$'  # the listing has begun: no page of the ranking goes so far
     tm send-keys -t kv '%'
     waitfor "$question\$"
     ! tm capture-pane -p -S - -t kv | grep -q '%' || stop "a key typed during the listing was echoed into it"
 }
 ttyrow "keys typed during a listing" quietlisting
+
+# ===== job control =====
+# Under an interactive shell. In the background the program writes nothing
+# and takes none of the shell's modes for the terminal's: it stops
+# (SIGTTOU) until fg, then asks its question once; a line being typed when
+# it was stopped is drawn again once after fg. At the end the terminal is
+# as before, and the shell edits its lines as before.
+
+# The number of times the program has been switched out, and its state
+# (T when stopped), as the system tells.
+switches() { awk '/ctxt_switches/ { n += $2 } END { print n }' "/proc/$1/status"; }
+# Wait until the program is stopped, having run since it was switched out
+# $1 times (when given).
+halted() {
+    until_ok stopped "${1:-}" || stop "the program did not stop"
+}
+stopped() {
+    local pid
+    pid=$(progpid) && [ "$(cut -d' ' -f3 "/proc/$pid/stat")" = T ] && { [ -z "$1" ] || [ "$(switches "$pid")" != "$1" ]; }
+}
+# How many times the question shows on the screen.
+asked() { tm capture-pane -p -t kv | grep -o -F '基础的攻击力,攻速,攻速收益,敌方护甲(0不变)：' | wc -l; }
+
+# jobctl SHELL HOW: the program started in the background (HOW amp) once the
+# shell edits its own line again, or stopped by Ctrl-Z while a line is
+# typed and continued by bg (HOW stop); then fg, the line finished, and
+# Ctrl-D.
+jobctl() {
+    session "$1" LANG=C.UTF-8 TERM=xterm
+    local before pid n
+    before=$(settings)
+    if [ "$2" = amp ]; then
+        mkfifo "$tmp/go"
+        run "(read -r _ < $tmp/go; exec $prog) &"
+        waitfor '^\$ ?$'
+        timeout 10 tee "$tmp/go" < /dev/null > /dev/null || stop "the program's shell never opened its FIFO"
+        halted
+        ! tm capture-pane -p -t kv | grep -q -F Tavrin || stop "the banner was written in the background"
+        tm send-keys -t kv fg Enter
+        waitfor "^$question\$"
+        tm send-keys -t kv '0 0'
+        waitfor "^$question""0 0\$"
+        n=1
+    else
+        run "$prog"
+        waitfor "$question\$"
+        tm send-keys -t kv '0 0'
+        waitfor "$question""0 0\$"
+        tm send-keys -t kv C-z
+        waitfor '^\$ ?$'
+        pid=$(progpid) || stop "no program"
+        n=$(switches "$pid")
+        tm send-keys -t kv bg Enter
+        halted "$n"
+        [ "$(asked)" = 1 ] || stop "the question was drawn again in the background"
+        tm send-keys -t kv fg Enter
+        waitbelow "^$prog\$" "^$question""0 0\$"
+        n=2
+    fi
+    [ "$(asked)" = "$n" ] || stop "the question shows $(asked) times, not $n"
+    pid=$(progpid) || stop "no program"
+    tm send-keys -t kv ' 2' Enter
+    waitfor "$ranking"
+    tm send-keys -t kv C-d
+    gone "$pid"
+    [ "$(settings)" = "$before" ] || stop "terminal settings changed"
+    tm send-keys -t kv 'echo abc' BSpace d Enter
+    waitfor '^abd$'
+}
+
+#      name                            run     shell                          how
+ttyrow "bash: started with &, then fg" jobctl  "bash --norc --noprofile -i"   amp
+ttyrow "dash: started with &, then fg" jobctl  "dash -i"                      amp
+ttyrow "bash: Ctrl-Z, bg, fg"          jobctl  "bash --norc --noprofile -i"   stop
+ttyrow "dash: Ctrl-Z, bg, fg"          jobctl  "dash -i"                      stop
+
+# Modes set at the shell while the program is stopped are the terminal's
+# own once fg hands it back: the end gives back those.
+newmodes() {
+    session "dash -i" LANG=C.UTF-8 TERM=xterm
+    local mid pid
+    run "$prog"
+    waitfor "$question\$"
+    tm send-keys -t kv C-z
+    waitfor '^\$ ?$'
+    tm send-keys -t kv 'stty -echoctl' Enter
+    mid=$(settings)
+    pid=$(progpid) || stop "no program"
+    tm send-keys -t kv fg Enter
+    waitbelow "^$prog\$" "^$question\$"
+    tm send-keys -t kv C-d
+    gone "$pid"
+    [ "$(settings)" = "$mid" ] || stop "the modes set while it was stopped were not kept"
+}
+ttyrow "modes set while stopped, then fg" newmodes
 
 # ===== an unknown terminal type =====
 # No library's warning in the dialogue, which goes on as usual; a line
@@ -303,7 +474,7 @@ unknown() {
     waitfor "$question\$"
     tm send-keys -t kv '0 0 2' Enter
     waitfor "$ranking"
-    # (The shell's own clear has complained above the program's line.)
+    # (From the program's line on: the shell may have complained above it.)
     ! tm capture-pane -p -t kv | grep -A 100 -F "$ $prog" | grep -q -i -E 'terminal|no entry|terminfo' ||
         stop "a warning about the terminal type"
     waitfor "$command\$"

@@ -1,5 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
+# The rows' commands are single-quoted for check's bash -c to expand.
+# shellcheck disable=SC2016
 # The program at the edges of the system: full disks, closed descriptors,
 # readers that go away, non-blocking pipes, words without end. One row per
 # fault: the expected exit status, the one line expected on standard error

@@ -115,4 +115,18 @@ TEST_F(FormatTest, EdgeValuesInBothNotations) {
         EXPECT_EQ(integer(v), stream(v, 6, false));
 }
 
+// A figure longer than numlen, which only a huge value with many decimals
+// gives (the page's kv_fixed takes any double and up to 9 decimals), comes
+// out as its first numlen - 1 bytes, as the page's build cuts it: never
+// bytes the conversion left unwritten.
+TEST_F(FormatTest, FigureTooLongIsCut) {
+    setfixed();
+    for (double v : {1e300, -1.5e200, 7.25e70, std::numeric_limits<double>::max()})
+        for (int prec : {0, 3, 9}) {
+            const std::string whole = stream(v, prec, true);
+            ASSERT_GE(whole.size(), (size_t)numlen);
+            EXPECT_EQ(flt(v, prec), whole.substr(0, numlen - 1)) << v << " precision " << prec;
+        }
+}
+
 }  // namespace

@@ -67,8 +67,9 @@ nogbk() {
 # ===== a terminal under tmux =====
 # For the terminal tests. ttytest sets them up; each row is a function run
 # by ttyrow in a terminal of its own (session kv), where stop ends the row
-# and the test goes on to the next. patience: how many tenths of a second
-# a wait may take.
+# and the test goes on to the next. A wait is for what the row expects to
+# see, never for a time: patience is how many tenths of a second it may
+# take before the row fails.
 
 # ttytest PROGRAM: the program as $prog, a tmux server of the test's own,
 # removed at the end.
@@ -86,6 +87,21 @@ ttyrow() {
 }
 
 tm() { tmux -L "$sock" "$@"; }
+# Run the command given until it holds: at once, then after growing
+# pauses up to a tenth of a second, for $patience tenths in all; false
+# if it never held.
+until_ok() {
+    local pause
+    for pause in 0.01 0.02 0.03 0.04; do
+        "$@" && return 0
+        sleep "$pause"
+    done
+    for _ in $(seq "$patience"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
 # Say what went wrong, show the screen, then what a test's own onstop
 # shows if it has one, and end the row at once.
 stop() {
@@ -113,7 +129,7 @@ session() {
 settings() {
     rm -f "$tmp/stty"
     tm send-keys -t kv "stty -g > $tmp/stty" Enter
-    for _ in $(seq "$patience"); do [ -s "$tmp/stty" ] && break; sleep 0.1; done
+    until_ok test -s "$tmp/stty"
     cat "$tmp/stty"
 }
 # Paste a command into the shell as a terminal pastes, in bracketed-paste
@@ -153,46 +169,40 @@ wayout() {
     [ "$(settings)" = "$before" ] || stop "terminal settings changed after fg"
 }
 
+# Whether the screen shows a line matching the pattern $2 right below one
+# matching $1; one matching $1 alone.
+below() { tm capture-pane -p -t kv | grep -A1 -E "$1" | tail -n +2 | grep -q -E "$2"; }
+shows() { tm capture-pane -p -t kv | grep -q -E "$1"; }
+# Whether process $1 has ended: no process, or one only waiting to be
+# reaped (which a slow init may take its time over).
+ended() {
+    local state
+    state=$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null) || return 0
+    [ -z "$state" ] || [ "$state" = Z ]
+}
 # Wait until the screen shows a line matching the pattern $2 right below
 # one matching $1.
-waitbelow() {
-    for _ in $(seq "$patience"); do
-        tm capture-pane -p -t kv | grep -A1 -E "$1" | tail -n +2 | grep -q -E "$2" && return 0
-        sleep 0.1
-    done
-    stop "no line matching '$2' below one matching '$1'"
-}
+waitbelow() { until_ok below "$1" "$2" || stop "no line matching '$2' below one matching '$1'"; }
 # Wait until the screen shows a line matching the pattern.
-waitfor() {
-    for _ in $(seq "$patience"); do
-        tm capture-pane -p -t kv | grep -q -E "$1" && return 0
-        sleep 0.1
-    done
-    stop "no line matching '$1'"
-}
+waitfor() { until_ok shows "$1" || stop "no line matching '$1'"; }
 # Wait until process $1 has ended.
-gone() {
-    for _ in $(seq "$patience"); do
-        kill -0 "$1" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    stop "process $1 still there"
-}
+gone() { until_ok ended "$1" || stop "process $1 still there"; }
 # The first non-empty line on the screen.
 top() { tm capture-pane -p -t kv | grep -m1 -v '^$'; }
+# Whether the screen is clear but for the shell's prompt.
+cleared() { ! tm capture-pane -p -t kv | grep -q -v -E '^(\$ ?)?$'; }
 # Type a command line at the shell, on a screen cleared first, so that
-# nothing from before can answer a wait.
+# nothing from before can answer a wait. The escapes clear it whatever
+# TERM says (clear(1) cannot under TERM=dumb), since tmux reads them.
 run() {
-    tm send-keys -t kv clear Enter
-    for _ in $(seq 50); do
-        [ -z "$(tm capture-pane -p -t kv | grep -v -E '^(\$ ?)?$')" ] && break
-        sleep 0.1
-    done
+    tm send-keys -t kv "printf '\\033[H\\033[2J'" Enter
+    until_ok cleared || stop "the screen was not cleared for '$*'"
     tm send-keys -t kv "$*" Enter
 }
 
 banner='^Tavrin论坛：Morvu 小程序《Kelvora》$'
 question='基础的攻击力,攻速,攻速收益,敌方护甲\(0不变\)：'
+# shellcheck disable=SC2034  # for the tests that source this
 command='装备名字进行筛选：'
 ranking='^无尽羊刀 +205 +1\.112 .*NO：1$'  # the first of "0 0 2"
 

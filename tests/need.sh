@@ -4,13 +4,13 @@
 # Where one is missing the test is skipped, not failed: status 77, which
 # ctest counts as a skip, and a line naming the package that brings it.
 # usage: need.sh TOOL=PACKAGE... -- COMMAND [ARG...]
-#   TOOL: a command looked up on PATH, or an absolute path.
+#   TOOL: a command looked up on PATH, or an absolute path that exists.
 missing=
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
     tool=${1%%=*} pkg=${1#*=}
     shift
     case $tool in
-    /*) [ -x "$tool" ] && continue ;;
+    /*) [ -e "$tool" ] && continue ;;
     *) command -v "$tool" >/dev/null 2>&1 && continue ;;
     esac
     missing="${missing:+$missing, }$tool (Debian package $pkg)"

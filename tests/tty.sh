@@ -83,11 +83,16 @@ endofinput() {
 }
 
 # Standard input in non-blocking mode: wait for what is typed.
+asleep() { [ "$(cut -d' ' -f3 "/proc/$1/stat")" = S ]; }
 nonblocking() {
     session "bash --norc --noprofile" LANG=C.UTF-8 TERM=xterm
     run "$nb 0 $prog; echo \"nonblock exit=\$?\""
     waitfor "$question\$"
-    sleep 0.3
+    # typed once the program waits for it (asleep; a read that does not
+    # wait would spin)
+    local pid
+    pid=$(progpid) || stop "no program"
+    until_ok asleep "$pid" || stop "the program does not wait for input"
     tm send-keys -t kv '0 0 1' Enter
     waitfor '^无尽 +180 .*NO：1$'
     tm send-keys -t kv C-d

@@ -1,5 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
+# The rows' commands are single-quoted for check's bash -c to expand.
+# shellcheck disable=SC2016
 # The Windows build at the edges of the system, under wine: a full disk, a
 # closed output, a directory as input, a reader that goes away. One row per
 # fault: the expected exit status, the one line expected on standard error

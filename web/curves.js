@@ -6,7 +6,6 @@
 import * as chart from './chart.js';
 import { $, afterPaint } from './dom.js';
 import { st } from './state.js';
-import { firstInView } from './whole.js';
 
 const TOP = 5;          // builds of the current view drawn in the chart
 const SAMPLES = 60;     // intervals of armour along the chart
@@ -21,7 +20,7 @@ function span() {
 // those at the top of the whole list's box where it last came to rest) and
 // the pinned ones.
 function drawn() {
-  const at = st.all ? st.chart.at : 0;
+  const at = st.all ? st.list.rest : 0;
   const top = st.view.rows.slice(at, at + TOP).map(r => r.name);
   return top.concat(st.pinned.filter(n => !top.includes(n)));
 }
@@ -107,18 +106,9 @@ function nowIndex() {
 
 // Connects the chart, its legend and the tables' rows: pointing at a line
 // or a row, or focusing a legend button, highlights that build; ← and →
-// move along a focused line. The chart follows the box's width, and the
-// whole list, scrolled, where it comes to rest.
+// move along a focused line. The chart follows the box's width.
 export function wire(render) {
   const box = $('chart'), legend = $('legend');
-  let rest = 0;
-  $('box').addEventListener('scroll', () => {
-    clearTimeout(rest);
-    if (st.all) rest = setTimeout(() => {
-      st.chart.at = firstInView();
-      render();
-    }, 150);
-  }, { passive: true });
   // A new width is drawn after the frame, once however often it changes
   // before: the table beside it may widen it in the frame of any input.
   st.chart.width = box.clientWidth;

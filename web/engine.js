@@ -196,27 +196,65 @@ async function open(factory) {
       if (visible && out.length) visible = kv.leave(out);
       return { total, visible };
     },
-    // For each item not held, best first: the item, the build of the held
-    // items and it as the console ranks builds of that size (a row), and
-    // the gain of 均伤 over the held items alone ('' when none is held).
-    upgrades(held) {
-      return lines(call('upgrades', bits(held))).map(l => {
+    // The next item after the items held: { held, next }. held: the held
+    // build's row as the console ranks builds of its size (null when none is
+    // held); next: for each item neither held nor left out (out), best
+    // first, the item, the build of the held items and it as the console
+    // ranks builds of that size (a row), and the gain of its shown 均伤 over
+    // the held build's ('' when none is held).
+    upgrades(held, out = []) {
+      const got = lines(call('upgrades', bits(held), bits(out))).map(l => {
+        const [it, gain, ...line] = l.split('\t');
+        return { item: kv.items[it], gain, row: row(line.join('\t')) };
+      });
+      const own = held.length && got.length && !got[0].item ? got.shift().row : null;
+      return { held: own, next: got };
+    },
+    // The best builds of the pass's size that hold every item held and none
+    // left out, in the console's order, ten and those tied with the tenth:
+    // { gain, row }, the gain over the held build.
+    complete(held, out = []) {
+      return lines(call('complete', bits(held), bits(out))).map(l => {
+        const [gain, ...line] = l.split('\t');
+        return { gain, row: row(line.join('\t')) };
+      });
+    },
+    // The order in which to buy the items of the build of that name (of any
+    // size), or of the view's first build ('' or none): a step an item,
+    // { item, gain, row }: the item bought, the row of the build the items
+    // so far make as the console ranks builds of that size, and the gain
+    // over the step before ('' for the first).
+    order(name = '') {
+      const b = bytes(name);
+      if (!b) return [];
+      return lines(withBytes('order', b)).map(l => {
         const [it, gain, ...line] = l.split('\t');
         return { item: kv.items[it], gain, row: row(line.join('\t')) };
       });
     },
-    // The leader at each armour from `from` to `to`, in runs: { from, to,
-    // names }, the names of the visible builds tied for the top, the one
-    // the console lists first at each armour of the run first.
+    // The build of that name, of any size, in the ranking of its size:
+    // { size, row }; null if there is no such build.
+    sized(name) {
+      const b = bytes(name);
+      const l = b && text(withBytes('sized', b));
+      if (!l) return null;
+      const [size, ...line] = l.split('\t');
+      return { size: Number(size), row: row(line.join('\t')) };
+    },
+    // The leaders at each armour from `from` to `to`, in runs: { from, to,
+    // names }, the names of the visible builds shown at the top with the
+    // first row's 均伤, the one the console lists first at the run's first
+    // armour first.
     leaders(from, to) {
       return lines(call('leaders', from, to)).map(l => {
         const [a, b, ...names] = l.split(' ');
         return { from: Number(a), to: Number(b), names };
       });
     },
-    // That build of the pass against the first visible build: { points,
-    // percent } as signed text (percent '' where the top's 均伤 is 0);
-    // null if the pass has no such build or shows none.
+    // That build (of the pass, or of any size) against the first visible
+    // build, their shown 均伤 apart: { points, percent } as signed text
+    // (percent '' where the top shows 0.00); null if there is no such build
+    // or the pass shows none.
     gap(name) {
       const b = bytes(name);
       const t = b ? text(withBytes('gap', b)) : '';

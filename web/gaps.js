@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pinned builds against the top: each row of the pinned table ends with the
-// difference of its 均伤 from the first build of the current view, in points
-// and as a percentage, as the engine works it out. The ranking's rows get
-// no such cell.
+// difference of its shown 均伤 from the first build of the current view's,
+// in points and as a percentage, as the engine works it out; a build of
+// another size says it is against a build of the view's size. The
+// ranking's rows get no such cell.
 import { $ } from './dom.js';
 import { explain } from './rows.js';
 import { st } from './state.js';
@@ -26,7 +27,8 @@ export function draw() {
   for (const tr of t.tBodies[0].rows) {
     const td = tr.cells[12] || tr.appendChild(document.createElement('td'));
     const g = st.kv.gap(tr.dataset.name);
-    td.className = 'gap';
-    td.textContent = g ? g.points + '（' + (g.percent || '—') + '）' : '—';
+    const other = tr.dataset.size ? '，' + tr.dataset.size + ' 件对 ' + st.kv.values().n + ' 件' : '';
+    td.className = other ? 'gap other' : 'gap';
+    td.textContent = g ? g.points + '（' + (g.percent || '—') + other + '）' : '—';
   }
 }

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The leader at every armour from 0 to 300: in runs of armours, the build
-// the console ranks first there for the current settings, size, filters and
-// exclusions (builds tied with it named beside it, the console's first
-// first), and on the chart the armours where another build takes the lead.
-// A worker with an engine of its own works it out off the page's thread;
-// where there is none, the page's engine works it out a slice of armours a
-// task, after the ranking and the chart are drawn, so that the page never
-// stalls on it. A newer pass drops the answers still to come.
+// The leaders at every armour from 0 to 300: in runs of armours, the builds
+// the listing shows at the top there for the current settings, size,
+// filters and exclusions (those shown with the first row's 均伤, the
+// console's first at the run's start first), and on the chart the armours
+// where they change. A worker with an engine of its own works them out off
+// the page's thread; where there is none, or it fails or does not answer in
+// time, the page's engine works them out a slice of armours a task, after
+// the ranking and the chart are drawn, so that the page never stalls on
+// it. A newer pass drops the answers still to come.
 import { $, afterPaint } from './dom.js';
 import { source } from './engine.js';
 import { st } from './state.js';
@@ -16,6 +17,11 @@ const TO = 300;         // the last armour covered
 // Armours worked out in one task: an input that comes while one runs
 // waits for it, and more a task take little less time in all.
 const SLICE = 10;
+// How long the helper may take to answer, from when it is asked or last
+// answered, in ms: a few seconds (floor), `per` more for each ms the page's
+// first pass took, and never more than `most`, so that the leaders come
+// within seconds of it even from the page itself.
+const PATIENCE = { floor: 3000, per: 100, most: 10000 };
 
 // What the runs were last worked out for (the engine and the pass), which
 // working-out is awaited (a newer pass drops an older), and the runs drawn.
@@ -40,14 +46,20 @@ export function draw(render) {
     afterPaint(() => {
       if (mine !== token) return;
       const w = helper();
-      if (w) w.postMessage({ token: mine, values: st.kv.values(), words: st.words, out: st.out, to: TO });
-      else here(mine);
+      if (!w) return here(mine);
+      w.postMessage({ token: mine, values: st.kv.values(), words: st.words, out: st.out, to: TO });
+      watch();
     });
   }
   if (st.lead.runs !== shown) list(shown = st.lead.runs);
 }
 
-// Works the runs out on the page's own thread, a slice of armours a task.
+// The builds of a run, as a set.
+const set = r => r.names.slice().sort().join();
+
+// Works the runs out on the page's own thread, a slice of armours a task:
+// a run that goes on into the next slice keeps its names, the console's
+// first at its start first.
 function here(mine) {
   const runs = [];
   const slice = from => {
@@ -55,7 +67,7 @@ function here(mine) {
     const to = Math.min(TO, from + SLICE - 1);
     for (const r of st.kv.leaders(from, to)) {
       const last = runs[runs.length - 1];
-      if (last && last.to + 1 === r.from && last.names.join() === r.names.join()) last.to = r.to;
+      if (last && last.to + 1 === r.from && set(last) === set(r)) last.to = r.to;
       else runs.push(r);
     }
     if (to < TO) return setTimeout(() => slice(to + 1), 0);
@@ -67,11 +79,12 @@ function here(mine) {
 // ===== the helper =====
 // A worker with an engine of its own (the page's module and binding, from
 // their text, on the compiled WebAssembly module posted to it, or on its
-// bytes where the module cannot be posted), which ranks each pass again and works its leaders out off
-// the page's thread: worked out here, they keep an input that comes
-// meanwhile waiting, on a slow machine for a second. None where workers
-// cannot start (null); one that fails hands the work back to the page.
-let worker;
+// bytes where the module cannot be posted), which ranks each pass again
+// and works its leaders out off the page's thread: worked out here, they
+// keep an input that comes meanwhile waiting, on a slow machine for a
+// second. None where workers cannot start (null); one that fails, or does
+// not answer in time (a watchdog), hands the work back to the page.
+let worker, dog = 0, patience = 0;
 function helper() {
   if (worker !== undefined) return worker;
   worker = null;
@@ -87,7 +100,8 @@ function helper() {
   give(worker);
   worker.onmessage = ({ data }) => {
     if (data.want) return worker.postMessage({ wasm: wasm.bytes() });
-    if (data.token !== token) return;
+    if (data.token !== token) return watch();   // alive, still on an older pass
+    clearTimeout(dog);
     if (data.runs) got(data.runs);
     else fail();
   };
@@ -109,9 +123,18 @@ function give(w) {
   }
 }
 
-// The helper failed: the page works the current pass's leaders out itself,
-// and every later pass's.
+// Gives the helper its time to answer from now: after that, it is taken
+// for hung (fail). The time is set by the page's first pass.
+function watch() {
+  clearTimeout(dog);
+  if (!patience) patience = Math.min(PATIENCE.most, PATIENCE.floor + PATIENCE.per * (st.view.ms || 0));
+  dog = setTimeout(fail, patience);
+}
+
+// The helper failed, or did not answer in time: the page works the current
+// pass's leaders out itself, and every later pass's.
 function fail() {
+  clearTimeout(dog);
   if (worker) worker.terminate();
   worker = null;
   here(token);
@@ -143,10 +166,8 @@ function helped(engine, createKelvora) {
   });
 }
 
-// The armours where the builds tied for the top change (not where the
-// console's order among the same tied builds does), with the new first.
+// The armours where the builds at the top change, with the new first.
 function passes(runs) {
-  const set = r => r.names.slice().sort().join();
   return runs.filter((r, i) => i && set(r) !== set(runs[i - 1])).map(r => ({ at: r.from, name: r.names[0] }));
 }
 

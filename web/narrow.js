@@ -3,7 +3,7 @@
 // says them (the line the printed page shows too), and the item buttons
 // fold away, each opened by a tap, so that a phone's first screen reaches
 // the ranking. The 均伤 column stays beside the names while a table
-// scrolls sideways (page.css), told here how wide the names are, and a
+// scrolls sideways (tables.css), told here how wide the names are, and a
 // table wider than its box says that it scrolls. The page's build writes
 // the start-up line into the page (prefill.js), through parts.
 import { FIELDS } from './engine.js';
@@ -11,9 +11,9 @@ import { FIELDS } from './engine.js';
 // The settings' names in their line, shorter than the form's labels.
 const SHORT = { ad: '攻击力', aps: '攻速', gain: '攻速收益', armor: '护甲', pb: '破败', mq: '魔切', sx: '三项', n: '组合数' };
 export const GAP = '　';      // between two settings in the line
-// The tables that may scroll sideways: the ranking's, the pinned builds'
-// and the next item's.
-const TABLES = '#ranking, #pinned, #upgrades';
+// The tables that may scroll sideways: the ranking's, the pinned builds',
+// the next item's and the builds that complete it.
+const TABLES = '#ranking, #pinned, #upgrades, #complete';
 
 // Each setting of the line, as its short name and value ({ field: text }),
 // in the engine's order.
@@ -22,7 +22,7 @@ export function parts(v) {
 }
 
 // Marks the box of each table wider than it (.wide), which holds the
-// names and 均伤 in view as the table scrolls sideways (page.css), and
+// names and 均伤 in view as the table scrolls sideways (tables.css), and
 // gives that table the width of its names' column, for the 均伤 column
 // held beside it. Every size is read before anything is written, so that
 // the page is laid out once for them all, and a table that fits its box is

@@ -6,11 +6,13 @@
 // after the frame that shows the ranking, and render again when they have
 // something new to show.
 import * as choices from './choices.js';
+import * as complete from './complete.js';
 import * as curves from './curves.js';
 import * as filters from './filters.js';
 import * as form from './form.js';
 import * as gaps from './gaps.js';
 import * as leaders from './leaders.js';
+import * as order from './order.js';
 import * as pins from './pins.js';
 import { st } from './state.js';
 import * as table from './table.js';
@@ -26,12 +28,13 @@ function pass() {
   const kv = st.kv;
   if (ranked[0] === kv && ranked[1] === st.eff && ranked[2] === st.words && ranked[3] === st.out) return;
   ranked = [kv, st.eff, st.words, st.out];
+  const t0 = performance.now();
   kv.settings(st.eff);
   const { total, visible } = kv.view(st.words, st.out);
   st.armor = Number(kv.values().armor);
   st.starts = [0];
-  st.chart.at = 0;
-  st.view = { total, visible, rows: [], head: [] };
+  st.list.rest = 0;
+  st.view = { total, visible, rows: [], head: [], ms: performance.now() - t0 };
 }
 
 // Draws the page from the state: the form, the ranking, the pinned builds
@@ -47,6 +50,8 @@ export function render() {
   choices.draw();
   curves.draw(render);
   upgrades.draw();
+  complete.draw();
+  order.draw();
   leaders.draw(render);
 }
 

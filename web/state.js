@@ -25,7 +25,7 @@ export const st = {
   bad: [],          // names of the fields whose typed text the engine refused
   starts: [0],      // slot where each page so far begins; the last is the page shown
   all: false,       // the whole ranking is listed
-  view: null,       // the current pass: { total, visible, rows, head (the column labels) }
+  view: null,       // the current pass: { total, visible, rows, head (the column labels), ms (how long it took to rank) }
   armor: 0,         // the enemy's armour in force, as the engine holds it
   pinned: [],       // names of the pinned builds this pass holds
   hot: '',          // name of the highlighted build
@@ -37,14 +37,15 @@ export const st = {
   history: { due: false, push: false },  // an address to write after the frame, and whether as a new entry
 
   // The chart: its lines ({ name, ys, pinned }), the armour of each
-  // sample, each build's colour, the box's width, and the first row of
-  // the whole list it was last asked to follow.
-  chart: { curves: [], xs: [], colors: new Map(), width: 0, at: 0 },
+  // sample, each build's colour, and the box's width.
+  chart: { curves: [], xs: [], colors: new Map(), width: 0 },
 
   // The whole list, scrolled: a row's height, the box's height inside its
   // border, the rows that fit it, which listing the chunks being fetched
-  // belong to, and the build whose focused pin scrolled out of view.
-  list: { rowH: 32, inner: 0, fit: 0, token: 0, held: '' },
+  // belong to, the build whose focused pin scrolled out of view, and the
+  // first row in view where the list last came to rest (which the chart
+  // follows).
+  list: { rowH: 32, inner: 0, fit: 0, token: 0, held: '', rest: 0 },
 
   // The leader at every armour: its runs ({ from, to, names }) as the
   // engine gives them, and the armours where another build takes the lead

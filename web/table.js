@@ -90,6 +90,7 @@ export function wire(render) {
   $('all').addEventListener('click', () => {
     st.all = !st.all;
     st.starts = [0];
+    st.list.rest = 0;
     render();
   });
 }

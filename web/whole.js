@@ -126,11 +126,22 @@ function keyBody(tbody, rows) {
   }
 }
 
-// Connects the box: scrolling asks for the rows in view, a new size lays
-// the list out again, and focus gone elsewhere is no longer owed to a pin.
+// Connects the box: scrolling asks for the rows in view, and once the list
+// comes to rest for what follows where it rests (the chart); a new size
+// lays the list out again, and focus gone elsewhere is no longer owed to a
+// pin.
 export function wire(render) {
   const box = $('box');
-  box.addEventListener('scroll', () => { if (st.all) render(); }, { passive: true });
+  let rest = 0;
+  box.addEventListener('scroll', () => {
+    clearTimeout(rest);
+    if (!st.all) return;
+    render();
+    rest = setTimeout(() => {
+      st.list.rest = firstInView();
+      render();
+    }, 150);
+  }, { passive: true });
   box.addEventListener('focusout', e => { if (!box.contains(e.relatedTarget)) st.list.held = ''; });
   window.addEventListener('resize', () => { if (st.all) layout(); });
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "model/model.h"
 
@@ -40,5 +41,10 @@ void show(int s, int a, const weapon* x);  // listing: up to a visible builds of
 void pinkwp(std::string& a);                // hide the builds whose name lacks a; a becomes "/" if none is left
 void loop();                                // run passes until input ends
 // The whole dialogue from the start-up state over in and out, as a fresh
-// process over a pipe: passes until input ends; the exit status.
+// process over a pipe: passes until input ends; the exit status. Over
+// streams (not in the web page's build, which has none), or over bytes in
+// memory, the output appended to out.
+#ifndef __EMSCRIPTEN__
 int run(std::istream& in, std::ostream& out);
+#endif
+int run(std::string_view in, std::string& out);

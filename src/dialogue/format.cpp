@@ -10,17 +10,24 @@
 static bool usefixed;  // floating point in fixed notation from now on
 
 // v with prec digits (decimals in fixed notation, significant ones in
-// general) at p; returns the end. Emscripten's C++ library (3.1.6) has no
-// floating-point std::to_chars; its printf rounds the exact binary value
-// as to_chars does, in the only locale there is, so the digits are the same.
-#ifdef __EMSCRIPTEN__
-static char* tochars(char* p, double v, std::chars_format f, int prec) {
+// general) at p by printf; returns the end. A figure longer than numlen
+// (a huge one with many decimals, which no listing holds) is cut to its
+// first numlen - 1 bytes.
+static char* printed(char* p, double v, std::chars_format f, int prec) {
     int len = std::snprintf(p, numlen, f == std::chars_format::fixed ? "%.*f" : "%.*g", prec, v);
     return p + (len < numlen ? len : numlen - 1);
 }
+
+// The same by std::to_chars, where there is one for floating point, and
+// cut the same way. Emscripten's C++ library (3.1.6) has none; its printf
+// rounds the exact binary value as to_chars does, in the only locale there
+// is, so the digits are the same.
+#ifdef __EMSCRIPTEN__
+static char* tochars(char* p, double v, std::chars_format f, int prec) { return printed(p, v, f, prec); }
 #else
 static char* tochars(char* p, double v, std::chars_format f, int prec) {
-    return std::to_chars(p, p + numlen, v, f, prec).ptr;
+    const std::to_chars_result r = std::to_chars(p, p + numlen, v, f, prec);
+    return r.ec == std::errc() ? r.ptr : printed(p, v, f, prec);
 }
 #endif
 

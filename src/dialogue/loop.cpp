@@ -42,7 +42,16 @@ void loop() {
 
 // The page, the in-process tests and the fuzzer each start the dialogue as
 // a new process would, with nothing left from an earlier run.
+#ifndef __EMSCRIPTEN__
 int run(std::istream& in, std::ostream& out) {
+    reset();
+    conbind(in, out);
+    loop();
+    return conclose();
+}
+#endif
+
+int run(std::string_view in, std::string& out) {
     reset();
     conbind(in, out);
     loop();

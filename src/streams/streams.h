@@ -48,8 +48,14 @@ void failed(const char* what, const std::string& why);  // the first one stays
 // ===== binding =====
 // Talk over plain streams, as over a pipe: no clearing, no key waits, raw
 // bytes. This and the calls above are all the dialogue needs; the
-// process's own console is bound by conopen (term/console.h).
+// process's own console is bound by conopen (term/console.h). The web
+// page's build has no iostreams: it talks over memory alone.
+#ifndef __EMSCRIPTEN__
 void conbind(std::istream& in, std::ostream& out);
+#endif
+// Talk over bytes in memory, as over a pipe: words from in, whose bytes
+// must outlive the binding, and output appended to out.
+void conbind(std::string_view in, std::string& out);
 // Flush and give the console back as it was found. The exit status: 1,
 // with the reason on standard error, if a read or write failed; else 0.
 int conclose();

@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
-#include <poll.h>
-#include <readline/history.h>
 #include <readline/readline.h>
 #include <vector>
 
@@ -17,19 +15,12 @@
 
 // ===== state =====
 
-// The editor: started at the first line, with one history for each kind
-// of question, handed to Readline in turn.
+// The editor: started at the first line. Its histories are history.cpp's,
+// its typed keys keys.cpp's.
 static struct {
     bool started = false;
-    conv u8;                              // GBK to UTF-8: prompts and item names
-    std::vector<std::string> words;       // what commands complete to, GBK until started, then UTF-8
-    HISTORY_STATE* hist[2] = {};          // the histories of the settings questions and the command prompt, as last left
-    int now = -1;                         // whose history Readline holds
-    std::string cut;                      // typed bytes of a character begun
-    std::string ready;                    // typed characters for Readline, a broken one as '?'
-    int end = 0;                          // Readline's end of input (EOF or an error) to give after ready, or 0
-    std::string last;                     // the last bytes typed: to see a bracketed paste begin and end
-    bool paste = false;                   // within a bracketed paste
+    conv cv;                              // GBK to the terminal's encoding, Readline's: prompts and item names
+    std::vector<std::string> words;       // what commands complete to, GBK until started, then converted
 } ed;
 
 // ===== completion =====
@@ -108,97 +99,19 @@ static int onevent() {
         tt.resized = 0;
         rl_resize_terminal();
     }
-    if (tt.stopped) {
+    if (tt.stopped) {  // drawn again once, in the foreground
+        ttyfore(STDOUT_FILENO);
         tt.stopped = 0;
         rl_forced_update_display();
     }
     return 0;
 }
 
-// ===== typed bytes =====
-// Readline is handed whole characters: a byte that is no UTF-8 character,
-// or that begins one that the next byte breaks, becomes '?' and takes
-// nothing after it, a line end included. A NUL within a bracketed paste is
-// dropped, as Readline would end the pasted text there.
-
-// The next byte typed: what was read ahead first, then Readline's own read
-// of the terminal, which calls onevent when a signal interrupts it.
-static int nextbyte(FILE* f) {
-    onevent();
-    if (tt.ahead.empty()) return rl_getc(f);
-    unsigned char c = (unsigned char)tt.ahead[0];
-    tt.ahead.erase(0, 1);
-    return c;
-}
-
-// Note the start and end of a bracketed paste.
-static void seepaste(char c) {
-    ed.last += c;
-    if (ed.last.size() > 6) ed.last.erase(0, ed.last.size() - 6);
-    if (c != '~') return;
-    if (ed.last == "\x1b[200~") ed.paste = true;
-    if (ed.last == "\x1b[201~") ed.paste = false;
-}
-
-// Readline's read of a key.
-static int getkey(FILE* f) {
-    while (ed.ready.empty()) {
-        if (ed.end) {
-            int e = ed.end;
-            ed.end = 0;
-            return e;
-        }
-        int c = nextbyte(f);
-        if (c < 0) {  // the end of input, or an error: a character cut short before it is '?'
-            if (ed.cut.empty()) return c;
-            ed.cut.clear();
-            ed.ready = "?";
-            ed.end = c;
-            break;
-        }
-        if (c == 0 && ed.paste) continue;
-        seepaste((char)c);
-        ed.cut += (char)c;
-        int k;
-        while (!ed.cut.empty() && (k = charlen(keyenc::utf8, (const unsigned char*)ed.cut.data(), ed.cut.size())) != 0) {
-            if (k > 0) ed.ready.append(ed.cut, 0, (size_t)k);
-            else ed.ready += '?';
-            ed.cut.erase(0, k > 0 ? (size_t)k : 1);
-        }
-    }
-    unsigned char c = (unsigned char)ed.ready[0];
-    ed.ready.erase(0, 1);
-    return c;
-}
-
-// Whether a key is there for Readline to read, within its timeout: to tell
-// Escape from the start of an escape sequence.
-static int available() {
-    if (!ed.ready.empty() || ed.end || !tt.ahead.empty()) return 1;
-    int us = rl_set_keyboard_input_timeout(-1);
-    struct pollfd p = {fileno(rl_instream), POLLIN, 0};
-    return poll(&p, 1, (us + 999) / 1000) > 0;
-}
-
-// ===== histories =====
-
-// Hand Readline the history of question kind k, keeping the other's.
-static void usehistory(int k) {
-    if (ed.now == k) return;
-    if (ed.now >= 0) {
-        std::free(ed.hist[ed.now]);
-        ed.hist[ed.now] = history_get_history_state();
-    }
-    HISTORY_STATE none = {};
-    history_set_history_state(ed.hist[k] ? ed.hist[k] : &none);
-    ed.now = k;
-}
-
-// Keep a line typed: no line twice in a row, and no empty ones.
-static void keep(const std::string& line) {
-    if (line.find_first_not_of(" \t") == std::string::npos) return;
-    HIST_ENTRY* h = history_length ? history_get(history_base + history_length - 1) : nullptr;
-    if (!h || line != h->line) add_history(line.c_str());
+// Called by Readline once it has drawn the prompt: a stop before that
+// leaves nothing to draw again.
+static int drawn() {
+    tt.stopped = 0;
+    return 0;
 }
 
 // ===== the editor =====
@@ -223,8 +136,9 @@ static void start() {
     rl_prep_term_function = prep;
     rl_deprep_term_function = deprep;
     rl_signal_event_hook = onevent;
-    rl_getc_function = getkey;
-    rl_input_available_hook = available;
+    rl_pre_input_hook = drawn;
+    rl_getc_function = keyget;
+    rl_input_available_hook = keyready;
     rl_completer_word_break_characters = const_cast<char*>(" \t\n");
     rl_initialize();  // reads the inputrc
     // A terminal type without a terminfo entry: a VT100, as the console
@@ -234,61 +148,64 @@ static void start() {
     bindkeys();
     for (std::string& w : ed.words) {
         std::string u;
-        ed.u8.feed(w.data(), w.size(), u);
+        ed.cv.feed(w.data(), w.size(), u);
         w.swap(u);
     }
     ed.started = true;
 }
 
-bool editable(const std::vector<std::string>& words) {
-    if (!ed.u8.open("UTF-8", "GBK")) return false;
+bool editable(const std::vector<std::string>& words, const std::string& cs) {
+    // Readline works in LC_CTYPE's encoding. The locale of the terminal's
+    // encoding, where the C library has it (set by localecodeset), edits
+    // by its characters: GBK, Big5, UTF-8 alike.
+    const char* lc = nl_langinfo(CODESET);
+    std::string here = lc ? lc : "";
+    bool same = !here.empty() && (cs.empty() ? gbkname(here) : encnorm(here) == encnorm(cs));
+    if (!same) {
+        // A UTF-8 terminal in a locale the C library lacks, or in C: edit
+        // in a UTF-8 locale, if one is installed.
+        if (!utf8name(cs)) return false;
+        bool u8 = false;
+        for (const char* l : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+            if (!u8) u8 = std::setlocale(LC_CTYPE, l) != nullptr;
+        if (!u8) return false;
+        // Readline sets LC_CTYPE again at every line, from LC_ALL,
+        // LC_CTYPE or LANG as they are set (C, say): let the first of
+        // them it reads name this UTF-8 locale, in the process's own
+        // environment.
+        std::string name = std::setlocale(LC_CTYPE, nullptr);
+        const char* all = std::getenv("LC_ALL");
+        setenv(all && *all ? "LC_ALL" : "LC_CTYPE", name.c_str(), 1);
+        here = "UTF-8";
+    }
+    if (!ed.cv.open(here.c_str(), "GBK")) return false;
+    keysfor(utf8name(here));
     ed.words = words;
-    // Readline works in LC_CTYPE's encoding: make that UTF-8 too, if a
-    // UTF-8 locale is installed.
-    const char* cs = nl_langinfo(CODESET);
-    bool u8 = cs && utf8name(cs);
-    for (const char* l : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
-        if (!u8) u8 = std::setlocale(LC_CTYPE, l) != nullptr;
-    if (!u8) return false;
-    // Readline sets LC_CTYPE again at every line, from LC_ALL, LC_CTYPE or
-    // LANG as they are set (C, say): let the first of them it reads name
-    // this UTF-8 locale, in the process's own environment.
-    std::string name = std::setlocale(LC_CTYPE, nullptr);
-    const char* all = std::getenv("LC_ALL");
-    setenv(all && *all ? "LC_ALL" : "LC_CTYPE", name.c_str(), 1);
     return true;
 }
 
 bool editline(const std::string& prompt, ask a, std::string& line) {
     if (!ed.started) start();
     std::string p;
-    ed.u8.feed(prompt.data(), prompt.size(), p);
-    usehistory(a == ask::command);
+    ed.cv.feed(prompt.data(), prompt.size(), p);
+    histuse(a == ask::command);
     rl_attempted_completion_function = a == ask::command ? complete : nocomplete;
     if (!ttyhold()) return false;
     tt.stopped = 0;
+    keysline();
     rl_reset_screen_size();  // the window may have changed since the last line
     tt.resized = 0;
     char* s = readline(p.c_str());
     if (!s) return false;
     line = s;
     std::free(s);
-    keep(line);
+    histkeep(line);
     line += '\n';
     return true;
 }
 
 void editclose() {
     if (!ed.started) return;
-    HISTORY_STATE none = {};
-    for (int k : {0, 1}) {
-        usehistory(k);
-        clear_history();
-        std::free(history_list());
-        history_set_history_state(&none);
-        std::free(ed.hist[k]);
-        ed.hist[k] = nullptr;
-        ed.now = -1;
-    }
+    histclose();
     ed.started = false;
 }

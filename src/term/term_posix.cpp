@@ -104,6 +104,7 @@ public:
     // Converted to the console's encoding, to standard output.
     bool write(const char* s, size_t n) {
         if (fault.what) return false;
+        if (tt.out) ttyfore(STDOUT_FILENO);  // nothing onto a shell's lines from the background
         if (!cv) return writeall(STDOUT_FILENO, s, n);
         tmp.clear();
         cv->feed(s, n, tmp);
@@ -128,7 +129,7 @@ private:
 class inbuf : public std::streambuf {
 public:
     conv* cv = nullptr;     // the console's encoding to GBK, or none
-    bool edit = false;      // lines come from the line editor (in UTF-8)
+    bool edit = false;      // lines come from the line editor
     ask a = ask::value;     // the question the next line answers
 
 protected:
@@ -168,7 +169,7 @@ private:
 
     char raw[1 << 16];
     char* line = raw;     // what was read: raw, or the edited line
-    std::string edited;   // the edited line, in UTF-8
+    std::string edited;   // the edited line, in the terminal's encoding
     std::string cooked;   // what was read, in GBK
     bool ended = false;
 };
@@ -203,8 +204,9 @@ bool termopen(std::istream*& in, std::ostream*& out, const char* enc, const std:
     tt.dumb = !term || !*term || !std::strcmp(term, "dumb");
     // The encoding named applies to pipes and files too; the locale's
     // only to terminals, pipes and files carrying GBK.
+    std::string cs = "UTF-8";  // the console's encoding: an iconv name, or "" for GBK's kin
     if (enc || tt.in || tt.out) {
-        std::string cs = enc ? (gbkname(enc) ? "" : enc) : localecodeset();
+        cs = enc ? (gbkname(enc) ? "" : enc) : localecodeset();
         if (cs.empty()) tt.kenc = keyenc::gbk;
         else if (utf8name(cs)) tt.kenc = keyenc::utf8;
         if (!cs.empty() && (enc || tt.out) && ocv.open(cs.c_str(), "GBK")) ob.cv = &ocv;
@@ -212,10 +214,11 @@ bool termopen(std::istream*& in, std::ostream*& out, const char* enc, const std:
     }
     if (tt.in && tt.out) ttyhandlers();
     // Lines are edited on a terminal both ways, one that takes escape
-    // sequences, in UTF-8. Between lines the terminal stays taken, echo
+    // sequences, in an encoding the console converts (or GBK's kin, which
+    // it needs not). Between lines the terminal stays taken, echo
     // off: keys typed while the program writes wait for the editor, which
     // shows them on the next line.
-    if (tt.in && tt.out && !tt.dumb && tt.kenc == keyenc::utf8 && ib.cv && ob.cv && editable(words)) {
+    if (tt.in && tt.out && !tt.dumb && (cs.empty() || (ib.cv && ob.cv)) && editable(words, cs)) {
         ib.edit = true;
         ob.hold = true;
         tt.quiet = true;

@@ -58,6 +58,27 @@ static void giveback() {
     tt.changed = 0;
 }
 
+// The terminal's modes as a shell hands back the foreground, after a
+// continue: the terminal's own from now on, unless they are still the
+// program's (a stop that gave nothing back, as SIGSTOP's). The program's
+// modes follow them: what it changed from the modes found, changed from
+// these (handlers).
+static void reread() {
+    struct termios now;
+    if (!tt.held || !foreground() || tcgetattr(STDIN_FILENO, &now) != 0 || same(now, tt.taken)) return;
+    struct termios& f = tt.found;
+    struct termios& t = tt.taken;
+    t.c_iflag = (now.c_iflag & ~(f.c_iflag ^ t.c_iflag)) | (t.c_iflag & (f.c_iflag ^ t.c_iflag));
+    t.c_oflag = (now.c_oflag & ~(f.c_oflag ^ t.c_oflag)) | (t.c_oflag & (f.c_oflag ^ t.c_oflag));
+    t.c_cflag = (now.c_cflag & ~(f.c_cflag ^ t.c_cflag)) | (t.c_cflag & (f.c_cflag ^ t.c_cflag));
+    t.c_lflag = (now.c_lflag & ~(f.c_lflag ^ t.c_lflag)) | (t.c_lflag & (f.c_lflag ^ t.c_lflag));
+    for (size_t i = 0; i < sizeof t.c_cc; i++)
+        if (t.c_cc[i] == f.c_cc[i]) t.c_cc[i] = now.c_cc[i];
+    cfsetispeed(&t, cfgetispeed(&now));
+    cfsetospeed(&t, cfgetospeed(&now));
+    f = now;
+}
+
 // Take the terminal again after a stop, if the program has it (handlers).
 static void retake() {
     if (!tt.held || !foreground()) return;
@@ -65,8 +86,19 @@ static void retake() {
     if (tt.modes) put(tt.on);
 }
 
+void ttyfore(int fd) {
+    for (;;) {
+        pid_t g = tcgetpgrp(fd);
+        if (g < 0 || g == getpgrp()) return;
+        sig_atomic_t c = tt.conts;
+        kill(0, SIGTTOU);  // stopped here, if anything can stop it
+        if (tt.conts == c) return;
+    }
+}
+
 bool ttyhold() {
     if (tt.held) return true;
+    ttyfore(STDIN_FILENO);  // a shell's own modes are none of the terminal's
     if (tcgetattr(STDIN_FILENO, &tt.found) != 0) return false;
     tt.taken = tt.found;
     tt.held = 1;
@@ -121,7 +153,10 @@ static void onsignal(int sig) {
         tt.resized = 1;
     } else if (sig == SIGCONT) {
         // Continued after any stop, SIGSTOP's too: the shell may have set
-        // the terminal its own way meanwhile.
+        // the terminal its own way meanwhile; in the foreground, it has
+        // handed the terminal over as the program is to find it.
+        tt.conts = tt.conts + 1;
+        reread();
         retake();
         if (tt.held) tt.stopped = 1;
     } else if (sig == SIGTSTP || sig == SIGTTIN || sig == SIGTTOU) {

@@ -2,10 +2,11 @@
 // The POSIX console's shared state, and what its files ask of one another:
 // term_posix.cpp (descriptors and stream buffers), tty_posix.cpp (terminal
 // modes, signals, typed characters and the key wait) and the line editor
-// (edit.h).
+// (edit.h; its histories in history.cpp, its typed keys in keys.cpp).
 #pragma once
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <sys/types.h>
 #include <termios.h>
@@ -27,6 +28,7 @@ struct ttystate {
     volatile sig_atomic_t modes = 0;    // the line editor's modes are on (handlers)
     volatile sig_atomic_t stopped = 0;  // stopped and continued while held (handlers)
     volatile sig_atomic_t resized = 0;  // the window changed size (handlers)
+    volatile sig_atomic_t conts = 0;    // continued this many times (handlers)
 };
 extern ttystate tt;
 
@@ -35,8 +37,14 @@ extern ttystate tt;
 // both ends are a terminal.
 void ttyhandlers();
 // Take the terminal, remembering it as found, unless it is held already;
-// false if it is no terminal after all.
+// false if it is no terminal after all. Its modes are read in the
+// foreground only (ttyfore).
 bool ttyhold();
+// Wait until the program's process group has the terminal fd, as programs
+// that use the terminal do: stopped by SIGTTOU until a shell continues it
+// in the foreground. At once where fd is no terminal of the process's, or
+// where nothing can stop it (SIGTTOU ignored, an orphaned process group).
+void ttyfore(int fd);
 // Set the terminal's modes to t, as the program's own.
 void ttyset(const struct termios& t);
 // Record the modes and escape modes that the line editor has just set.
@@ -62,3 +70,25 @@ int charlen(keyenc e, const unsigned char* s, size_t n);
 // Read what fd has, up to n bytes: the count, 0 at end of input, -1 after
 // an error (recorded).
 ssize_t readsome(int fd, char* p, size_t n);
+
+// ===== the line editor's histories (history.cpp) =====
+// Hand Readline the history of question kind k (0 the settings questions,
+// 1 the command prompt), keeping the other's.
+void histuse(int k);
+// Keep a line typed in the history in use: no line twice in a row, no
+// empty one, none longer than any word the dialogue takes.
+void histkeep(const std::string& line);
+// Forget both histories.
+void histclose();
+
+// ===== the line editor's typed keys (keys.cpp) =====
+// Readline edits in UTF-8 (utf8), or else in LC_CTYPE's encoding.
+void keysfor(bool utf8);
+// A line begins.
+void keysline();
+// Readline's read of a key (rl_getc_function), calling Readline's signal
+// event hook first.
+int keyget(FILE* f);
+// Whether a key is there for Readline to read, within its timeout: to tell
+// Escape from the start of an escape sequence (rl_input_available_hook).
+int keyready();

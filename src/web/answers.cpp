@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's answers beyond the console's listing: builds left out by item,
-// the next item to buy, a pinned build against the top of the view, and
-// the view as CSV (the leader at every armour is leaders.cpp's). Each is
+// the next item to buy, a pinned build of any size against the top of the
+// view, and the view as CSV (the leader at every armour is leaders.cpp's). Each is
 // worked out with the engine's own search, ranking and listing, with the
 // settings in force; a search made here for another question leaves the
 // page's pass as it found it (pool.h). Items cross as bits (bit it: item
@@ -11,23 +11,29 @@
 //   int kv_leave(items)      hides, as a filter does, every visible build of
 //                            the pass that holds one of the items; the builds
 //                            left visible (0: none). Positions are kept.
-//   const char* kv_upgrades(held)   for each item not held, in the order the
-//                            console ranks builds of one item more than held:
-//                            the item's number, a tab, the gain of 均伤 over
-//                            the held items alone ("+d.dd (+p.pp%)", empty
-//                            when none is held), a tab, then the build's line
-//                            as the console lists it in that ranking; a line
+//   const char* kv_upgrades(held, out)   first, when items are held, "-", two
+//                            tabs and the held build's line as the console
+//                            lists it among builds of its size; then for
+//                            each item neither held nor left out (out), in
+//                            the order the console ranks builds of one item
+//                            more than held: the item's number, a tab, the
+//                            gain of the shown 均伤 over the held build's
+//                            shown 均伤 ("+d.dd (+p.pp%)", the percentage
+//                            left out where that shows 0.00; all empty when
+//                            none is held), a tab, then the build's line as
+//                            the console lists it in that ranking; a line
 //                            each. "" for more than four held.
-//   const char* kv_gap(p, size)   the build of that name in the pass against
-//                            the first visible build: "+d.dd\t+p.pp%" (the
-//                            percentage empty where the top's 均伤 is 0);
-//                            "" if there is no such build or nothing visible
+//   const char* kv_gap(p, size)   the build of that name (in the pass, or of
+//                            another size in the ranking of its size)
+//                            against the first visible build, their shown
+//                            均伤 apart: "+d.dd\t+p.pp%" (the percentage
+//                            empty where the top shows 0.00); "" if there is
+//                            no such build or nothing visible
 //   const char* kv_csv()     the visible builds of the pass as CSV: the column
 //                            labels (the last one NO), then a line a build,
 //                            its twelve fields as the listing prints them
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "model/evaluate.h"
@@ -55,39 +61,28 @@ KV_EXPORT int kv_leave(int out) {
 
 // ===== the next item =====
 
-// d as a signed figure with two decimals.
-static std::string signed2(double d, const char* unit = "") {
-    char b[64];
-    std::snprintf(b, sizeof b, "%+.2f%s", d, unit);
-    return b;
-}
-
-KV_EXPORT const char* kv_upgrades(int held) {
-    const std::uint32_t h = (std::uint32_t)held & ((1u << pad) - 1);
-    int cnt = 0;
-    for (std::uint32_t b = h; b; b &= b - 1) cnt++;
+KV_EXPORT const char* kv_upgrades(int held, int out) {
+    const std::uint32_t h = (std::uint32_t)held & ((1u << pad) - 1), x = (std::uint32_t)out & ~h;
+    const int cnt = web::count(h);
     if (cnt > 4) return give("");
-    web::aside a;
-    float base = 0;  // the held items' own 均伤
+    std::string g, base;  // base: the held build's 均伤 as shown
     if (cnt) {
-        search(cnt);
-        for (int s = 0; s < t; s++)
-            if (items(comb[s]) == h) base = comb[s].da;
+        const web::sized& z = web::ranked(cnt);
+        for (size_t r = 0; r < z.w.size(); r++)
+            if (z.bits[r] == h) {
+                base = web::figure(z.w[r].da);
+                g += "-\t\t" + web::line(z, (int)r) + '\n';
+            }
     }
-    search(cnt + 1);
-    rank(t);
-    std::string g;
-    for (int s = 0; s < t; s++) {
-        const std::uint32_t b = items(comb[s]);
-        if ((b & h) != h) continue;
+    const web::sized& z = web::ranked(cnt + 1);
+    for (size_t r = 0; r < z.w.size(); r++) {
+        const std::uint32_t b = z.bits[r];
+        if ((b & h) != h || (b & x)) continue;
         int it = 0;
         while (!((b & ~h) >> it & 1)) it++;
         g += std::to_string(it) + '\t';
-        if (cnt) {
-            const double d = (double)comb[s].da - base;
-            g += signed2(d) + (base != 0 ? " (" + signed2(d / base * 100, "%") + ")" : "");
-        }
-        g += '\t' + web::line(comb, s) + '\n';
+        if (cnt) g += web::gain(web::figure(z.w[r].da), base);
+        g += '\t' + web::line(z, (int)r) + '\n';
     }
     return give(toutf8(g));
 }
@@ -95,11 +90,13 @@ KV_EXPORT const char* kv_upgrades(int held) {
 // ===== a pinned build against the top =====
 
 KV_EXPORT const char* kv_gap(const char* p, int size) {
-    const weapon* w = web::find(web::text(p, size));
+    const weapon* w = web::build(web::text(p, size));
     const weapon* top = std::find_if(comb, comb + num1, shown);
     if (!w || top == comb + num1) return give("");
-    const double d = (double)w->da - top->da;
-    return give(signed2(d) + '\t' + (top->da != 0 ? signed2(d / top->da * 100, "%") : ""));
+    const std::string g = web::gain(web::figure(w->da), web::figure(top->da));
+    const size_t at = g.find(" (");  // "+d.dd (+p.pp%)", or "+d.dd" alone
+    if (at == std::string::npos) return give(g.empty() ? "" : g + '\t');
+    return give(g.substr(0, at) + '\t' + g.substr(at + 2, g.size() - at - 3));
 }
 
 // ===== the view as CSV =====

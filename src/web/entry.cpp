@@ -26,8 +26,8 @@
 //                            again (a dialogue cut short may leave a
 //                            question's answer parked where the build size
 //                            lives).
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogue/dialogue.h"
@@ -90,10 +90,9 @@ KV_EXPORT void kv_warm() { togbk("\xe4\xb8\x80"); }  // 一, which is no item's
 // ===== the whole dialogue =====
 
 KV_EXPORT const char* kv_dialogue(const char* p, int size) {
-    std::istringstream is(std::string(p && size > 0 ? p : "", p && size > 0 ? (size_t)size : 0));
-    std::ostringstream os;
-    run(is, os);
+    std::string out;
+    run(p && size > 0 ? std::string_view(p, (size_t)size) : std::string_view(), out);
     reset();
     web::forget();
-    return web::give(os.str());
+    return web::give(std::move(out));
 }

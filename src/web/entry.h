@@ -8,8 +8,11 @@
 //                 curve
 //   answers.cpp   builds left out, the next item, a build against the top,
 //                 the view as CSV
-//   leaders.cpp   the leader at every armour
-// (pool.h: the searches beside the page's pass that the answers make.)
+//   build.cpp     the builds that complete the items held, the order to
+//                 buy a build, a build in the ranking of its own size
+//   leaders.cpp   the leaders at every armour
+// (pool.h: the searches beside the page's pass that the answers make, and
+// the rankings of every size and the figures as shown, in sized.cpp.)
 // All take text as (p, size), size bytes at p, and give results that stay
 // valid until the next call, kv_len() their size.
 #pragma once

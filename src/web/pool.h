@@ -7,6 +7,8 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,5 +76,43 @@ struct key {
 
 // The ranking's comparison on keys (a lambda, so that the sort inlines it).
 inline constexpr auto before = [](const key& u, const key& v) { return ahead(u.da, v.da); };
+
+// ===== rankings of any size (sized.cpp) =====
+
+// The console's whole ranking of builds of one size, with the settings and
+// items in force: the builds in its order (w[r] is at NO r + 1) and their
+// items as bits; kept until a setting or an item changes.
+struct sized {
+    std::vector<weapon> w;
+    std::vector<std::uint32_t> bits;
+};
+
+// The ranking of builds of x items (1 to 5).
+const sized& ranked(int x);
+
+// Build r of z's ranking, its line as the listing prints it there.
+std::string line(const sized& z, int r);
+
+// The build of that UTF-8 name (the items' names, as a build's name joins
+// them) in the ranking of its size: its size and place; {0, -1} if no build
+// has that name.
+std::pair<int, int> named(std::string_view name);
+
+// The pass's build of that UTF-8 name, or else the build of that name of
+// any size, in the ranking of its size; null if there is none.
+const weapon* build(std::string_view name);
+
+// The number of items in a set of them.
+int count(std::uint32_t bits);
+
+// ===== figures as shown (sized.cpp) =====
+
+// A 均伤 as the listing shows it.
+std::string figure(float da);
+
+// The gain of the shown figure a over the shown figure b, as their
+// difference exactly: "+d.dd"; then, with pct, " (+p.pp%)" of b, where b is
+// not 0.00. "" where either is no number.
+std::string gain(const std::string& a, const std::string& b, bool pct = true);
 
 }  // namespace web

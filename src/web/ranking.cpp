@@ -15,13 +15,14 @@
 //   int kv_slots()           the result slots that listing and filter cover
 //   const char* kv_row(p, size)   that build's line as the listing prints it
 //                            in this pass, filtered out or not; "" if none
-//   const float* kv_curve(p, size, from, to, step)   that build's 均伤 at
-//                            each armour from..to by step, kv_len() of
-//                            them; none if no such build, or no such range
+//   const float* kv_curve(p, size, from, to, step)   that build's 均伤 (in
+//                            the pass, or of another size) at each armour
+//                            from..to by step, kv_len() of them; none if no
+//                            such build, or no such range
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogue/dialogue.h"
@@ -31,6 +32,7 @@
 #include "streams/streams.h"
 #include "web/entry.h"
 #include "web/gbk.h"
+#include "web/pool.h"
 
 // ===== state =====
 
@@ -50,12 +52,11 @@ void web::forget() { npass = 0; }
 // Run f with the dialogue writing into a string; returns the bytes written.
 template <class F>
 static std::string capture(F f) {
-    std::istringstream in;
-    std::ostringstream out;
-    conbind(in, out);
+    std::string out;
+    conbind(std::string_view(), out);
     f();
     flush();
-    return out.str();
+    return out;
 }
 
 // UTF-8 text as GBK. Build names, and words that are item names, are
@@ -125,9 +126,14 @@ KV_EXPORT int kv_rank() {
 KV_EXPORT int kv_slots() { return num1; }
 
 KV_EXPORT int kv_filter(const char* p, int size) {
-    std::istringstream words(gbk(web::halfwidths(web::text(p, size), false)));
-    std::string a;
-    while (words >> a) {
+    const std::string words = gbk(web::halfwidths(web::text(p, size), false));
+    for (size_t b = 0;;) {  // each word in turn, as the command prompt reads them
+        while (b < words.size() && blank((unsigned char)words[b])) b++;
+        if (b == words.size()) break;
+        size_t e = b;
+        while (e < words.size() && !blank((unsigned char)words[e])) e++;
+        std::string a = words.substr(b, e - b);
+        b = e;
         capture([&] { pinkwp(a); });
         if (a == txt::all) return 0;  // nothing matched: every build is hidden
     }
@@ -153,7 +159,7 @@ KV_EXPORT const char* kv_row(const char* p, int size) {
 KV_EXPORT const float* kv_curve(const char* p, int size, int from, int to, int step) {
     static std::vector<float> pts;  // the figures, kept between calls for their room
     pts.clear();
-    const weapon* w = web::find(web::text(p, size));
+    const weapon* w = web::build(web::text(p, size));
     if (!w || step <= 0 || from > to || ((long long)to - from) / step >= 100000) return web::give(pts);
     const int keep = armor0;
     for (long long a = from; a <= to; a += step) {

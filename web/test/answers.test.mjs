@@ -7,7 +7,7 @@
 // the item rows in the address.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { address, cells, chromium, consoleListings, engine, pageRows } from './harness.mjs';
+import { address, cells, chromium, consoleListings, engine, gain, pageRows } from './harness.mjs';
 
 // A tab on the link for test t, checked and closed after it.
 const { tab } = chromium();
@@ -30,34 +30,27 @@ const ranking = (q, n) => consoleListings({ ...q, n: String(n) }).at(-1).rows;
 
 // ===== the checks =====
 
-// The next item: a row for each item not held, with the build of the held
-// items and it, its 均伤 and position as the console ranks builds of that
-// size, in the console's order, and the gain over the held items alone.
+// The next item: the held build's own row, then a row for each item neither
+// held nor left out, with the build of the held items and it, its 均伤 and
+// position as the console ranks builds of that size, in the console's
+// order, and the gain of its shown 均伤 over the held build's.
 async function nextItem(page, q) {
-  const held = list(q.own);
-  const want = ranking(q, held.length + 1).filter(r => held.every(it => itemsOf(r[0]).includes(it)));
+  const held = list(q.own), out = list(q.x);
+  const want = ranking(q, held.length + 1)
+    .filter(r => held.every(it => itemsOf(r[0]).includes(it)) && !itemsOf(r[0]).some(it => out.includes(it) && !held.includes(it)));
   const alone = held.length && ranking(q, held.length).find(r => itemsOf(r[0]).every(it => held.includes(it)));
-  const base = alone ? Number(alone[6]) : 0;
   await page.waitForSelector('#upgrades[aria-busy="false"]');
-  const got = await cells(page, '#upgrades tbody tr');
-  assert.equal(got.length, 20 - held.length);
+  assert.deepEqual(await cells(page, '#upgrades tbody.held tr'), alone ? [['已有', alone[0], alone[6], '—', alone[11]]] : []);
+  const got = await cells(page, '#upgrades tbody:not(.held) tr');
+  assert.equal(got.length, 20 - new Set([...held, ...out]).size);
   assert.deepEqual(got.map(r => [r[0], r[1], r[2], r[4]]),
     want.map(r => [itemsOf(r[0]).find(it => !held.includes(it)), r[0], r[6], r[11]]));
-  for (const r of got) {
-    if (!held.length) {
-      assert.equal(r[3], '');
-      continue;
-    }
-    const [, points, percent] = r[3].match(/^([-+]\d+\.\d\d) \(([-+]\d+\.\d\d)%\)$/);
-    const d = Number(r[2]) - base;
-    assert.ok(Math.abs(Number(points) - d) <= 0.0101, `${r[1]}: gain ${points}, the console's figures differ by ${d}`);
-    assert.ok(Math.abs(Number(percent) - d / base * 100) <= 0.02, `${r[1]}: ${percent}%`);
-  }
+  for (const r of got) assert.equal(r[3], held.length ? gain(r[2], alone[6]) : '', r[1]);
 }
 
-// The leader at each of the armours: the run that covers it names the
-// console's first build there, and exactly the builds that lead the
-// console's listing with the same 均伤.
+// The leaders at each of the armours: the run that covers it names exactly
+// the builds of the console's listing shown with its first row's 均伤, and
+// at the run's first armour the console's first row first.
 const ARMOURS = [0, 1, 37, 70, 100, 149, 222, 299, 300];
 async function leaders(page, q) {
   await page.waitForSelector('#leaders[aria-busy="false"]');
@@ -67,14 +60,13 @@ async function leaders(page, q) {
   assert.equal(runs[0].from, 0);
   assert.equal(runs.at(-1).to, 300);
   runs.slice(1).forEach((r, i) => assert.equal(r.from, runs[i].to + 1, 'no gap between runs'));
+  const view = armor => consoleView({ ad: '100', aps: '0.8', gain: '0.625', ...q, armor: String(armor) });
   for (const armor of ARMOURS) {
-    const rows = consoleView({ ad: '100', aps: '0.8', gain: '0.625', ...q, armor: String(armor) });
+    const rows = view(armor);
     const run = runs.find(r => r.from <= armor && armor <= r.to);
-    const tied = rows.slice(0, run.names.length);
-    assert.equal(run.names[0], rows[0][0], `the first at armour ${armor}`);
-    assert.deepEqual(run.names.slice().sort(), tied.map(r => r[0]).sort(), `the tied at armour ${armor}`);
-    assert.ok(tied.every(r => r[6] === rows[0][6]), `one 均伤 at armour ${armor}`);
+    assert.deepEqual(run.names.slice().sort(), rows.filter(r => r[6] === rows[0][6]).map(r => r[0]).sort(), `the top at armour ${armor}`);
   }
+  for (const run of runs.filter(r => ARMOURS.includes(r.from))) assert.equal(run.names[0], view(run.from)[0][0], `the first at armour ${run.from}`);
   // The chart marks where the builds at the top change.
   await page.waitForSelector('#chart[aria-busy="false"]');
   const set = r => r.names.slice().sort().join();
@@ -120,6 +112,7 @@ describe('answers equal the native console\'s', () => {
   const cases = [
     ['the next item after one held', { n: '3', own: '无尽' }, nextItem],
     ['the next item after two held', { own: ['无尽', '羊刀'] }, nextItem],
+    ['the next item with an item left out', { n: '3', own: '羊刀', x: '无尽' }, nextItem],
     ['the next item after three held, other settings', { ad: '130', aps: '0.7', gain: '0.6', armor: '40', own: ['饮血', '破败', '幽梦'] }, nextItem],
     ['the first items, none held', { ad: '90', aps: '1', gain: '0.5', armor: '250' }, nextItem],
     ['the leader at chosen armours, two items', { n: '2' }, leaders],
@@ -170,9 +163,9 @@ function failingWorker() {
 // ===== the engine alone =====
 
 describe('the leader at every armour', () => {
-  // The view of each case ranked anew at each armour 0..300: its first
-  // visible row is the run's first, and the rows with its 均伤 that lead the
-  // listing are the run's builds.
+  // The view of each case ranked anew at each armour 0..300: the rows shown
+  // with its first visible row's 均伤 are the run's builds, and at the run's
+  // first armour that row is the run's first.
   const cases = [['1'], ['2'], ['3'], ['4'], ['5'], ['5', ['岚切'], ['鞋子']], ['4', ['刀'], []], ['3', [], ['无尽', '羊刀']]];
   for (const [n, words = [], out = []] of cases) {
     test(`builds of ${n} ${words.join(' ')} ${out.map(w => '-' + w).join(' ')}`, async () => {
@@ -187,11 +180,10 @@ describe('the leader at every armour', () => {
       const runs = kv.leaders(0, 300);
       for (let a = 0; a <= 300; a++) {
         view(a);
-        const rows = kv.show(0, 20).rows;
+        const rows = kv.all().rows;
         const run = runs.find(r => r.from <= a && a <= r.to);
-        assert.equal(run.names[0], rows[0].name, `first at ${a}`);
-        assert.deepEqual(run.names.slice().sort(), rows.slice(0, run.names.length).map(r => r.name).sort(), `tied at ${a}`);
-        assert.ok(rows.slice(0, run.names.length).every(r => r.cells[6] === rows[0].cells[6]), `one 均伤 at ${a}`);
+        if (a === run.from) assert.equal(run.names[0], rows[0].name, `first at ${a}`);
+        assert.deepEqual(run.names.slice().sort(), rows.filter(r => r.cells[6] === rows[0].cells[6]).map(r => r.name).sort(), `tied at ${a}`);
       }
     });
   }
@@ -239,9 +231,9 @@ describe('headings and item rows', () => {
     assert.deepEqual([link.getAll('x'), link.getAll('own')], [['无尽'], ['羊刀']]);
     await rows(page, { n: '2', x: '无尽' });
     await page.waitForSelector('#upgrades[aria-busy="false"]');
-    assert.equal((await cells(page, '#upgrades tbody tr')).length, 19);
+    assert.equal((await cells(page, '#upgrades tbody:not(.held) tr')).length, 18);
     await page.goBack();
-    await page.waitForFunction(() => document.querySelectorAll('#upgrades tbody tr').length === 20);
+    await page.waitForFunction(() => document.querySelectorAll('#upgrades tbody:not(.held) tr').length === 19);
     await page.goBack();
     await page.waitForFunction(() => !new URLSearchParams(location.search).has('x'));
     assert.deepEqual(await pageRows(page), consoleView({ n: '2' }).slice(0, 20));

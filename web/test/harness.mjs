@@ -195,3 +195,29 @@ export function consoleListings(settings, words = [], commands = ['/']) {
   if (r.status !== 0) throw new Error(`${native} exited with ${r.status ?? r.signal}: ${r.stderr}`);
   return binding.listings(r.stdout.toString('utf8')).map(l => ({ head: l.head, rows: l.rows.map(x => x.cells) }));
 }
+
+// ===== shown figures =====
+
+// The gain of one figure shown with two decimals over another, as the page
+// shows it: their difference in cents, then its percentage of the second,
+// where that is not 0.00: "+d.dd (+p.pp%)".
+export function gain(a, b) {
+  const cents = s => BigInt(s.replace('.', ''));
+  const d = cents(a) - cents(b), abs = d < 0n ? -d : d;
+  const s = String(abs).padStart(3, '0');
+  const points = (d < 0n ? '-' : '+') + s.slice(0, -2) + '.' + s.slice(-2);
+  if (cents(b) === 0n) return points;
+  return `${points} (${fixed2(Number(points) / Number(b) * 100)}%)`;
+}
+
+// A number with its sign and two decimals, rounded as printf rounds: from
+// its exact decimal value (toFixed(100) gives every digit of a double of
+// this size), a half to the even cent.
+function fixed2(x) {
+  const [whole, frac] = Math.abs(x).toFixed(100).split('.');
+  let cents = BigInt(whole + frac.slice(0, 2));
+  const rest = frac.slice(2), half = '5'.padEnd(rest.length, '0');
+  if (rest > half || (rest === half && cents % 2n)) cents++;
+  const s = String(cents).padStart(3, '0');
+  return (x < 0 ? '-' : '+') + s.slice(0, -2) + '.' + s.slice(-2);
+}

@@ -333,12 +333,15 @@ test('in 全部显示 the chart follows the rows at the top of the box as it scr
 test('axe-core finds no violation, wide, on a phone with the folds open, and dark', async t => {
   const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
   // With every part of the page filled: items held and left out, the next
-  // item and the leader at every armour too.
+  // item, the builds that complete it, the order to buy and the leader at
+  // every armour too.
   const q = { n: '2', f: '无尽', pin: ['无尽羊刀', '无尽饮血'], own: '羊刀', x: '鞋子' };
   for (const [what, viewport, features, open] of [['wide', DESK, [], false], ['phone', PHONE, [], true], ['dark', DESK, DARK, false]]) {
     const p = await tab(t, q, viewport, features);
     await chartDrawn(p);
     await p.waitForSelector('#leaders[aria-busy="false"] li');
+    await p.waitForSelector('#order[aria-busy="false"] li');
+    await p.waitForSelector('#complete[aria-busy="false"] tbody tr');
     if (open) {
       await p.tap('#fold');
       await p.tap('#more');

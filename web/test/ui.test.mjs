@@ -118,12 +118,13 @@ test('a pin lives in the link, survives a reload, and stays while its build exis
   await chartDrawn(p);
   assert.deepEqual(await pinnedRows(p), [row]);
   assert.equal(await p.$$eval('#chart path[data-name]', l => l.length), 6);
-  // A pass of another size has no such build: it is named apart and stays in the link.
+  // A pass of another size keeps it, with its row among builds of its size,
+  // and it stays in the link.
   await p.click('#f-n', { clickCount: 3 });
   await p.keyboard.type('4');
   await settled(p);
-  assert.deepEqual(await pinnedRows(p), []);
-  assert.match(await p.$eval('#absent', e => e.textContent), new RegExp(row[0]));
+  assert.deepEqual(await pinnedRows(p), [row]);
+  assert.equal(await p.$eval('#absent', e => e.textContent), '');
   assert.deepEqual(await pins(p), [row[0]]);
 });
 
@@ -240,6 +241,27 @@ test('show-all reaches the last build, as the console lists it', async t => {
   const all = consoleListings({ n: '5' }).at(-1).rows;
   assert.equal(all.length, 15504);
   assert.deepEqual(shown, all.slice(all.length - shown.length));
+});
+
+test('the chart follows the whole list where it comes to rest, and its top when the list opens again', async t => {
+  const p = await tab(t, { n: '3' });
+  const all = consoleListings({ n: '3' }).at(-1).rows.map(r => r[0]);
+  const legend = () => p.$$eval('#legend button', l => l.map(b => b.dataset.name));
+  const charted = async () => {
+    await p.waitForSelector('#chart[aria-busy="false"]');
+    return legend();
+  };
+  await p.click('#all');
+  await p.waitForSelector('#ranking[aria-busy="false"]');
+  assert.deepEqual(await charted(), all.slice(0, 5));
+  await p.$eval('#box', b => { b.scrollTop = 100.5 * b.querySelector('tbody tr').getBoundingClientRect().height; });
+  await p.waitForFunction(n => document.querySelector('#legend button')?.dataset.name === n, {}, all[100]);
+  assert.deepEqual(await legend(), all.slice(100, 105));
+  await p.click('#all');
+  assert.deepEqual(await charted(), all.slice(0, 5), 'the first page');
+  await p.click('#all');
+  await p.waitForSelector('#ranking[aria-busy="false"]');
+  assert.deepEqual(await charted(), all.slice(0, 5), 'the list opened again, at its top');
 });
 
 test('show-all opened and closed before a frame leaves the page of rows as it was, unscrolled', async t => {
