@@ -36,8 +36,11 @@ export function gunzip(src) {
   if (flags & 8) while (src[pos++]);
   if (flags & 16) while (src[pos++]);
   if (flags & 2) pos += 2;
-  const n = src.length;
-  const out = new Uint8Array((src[n - 4] | (src[n - 3] << 8) | (src[n - 2] << 16) | (src[n - 1] << 24)) >>> 0);
+  // The output's size, as the member's end gives it (deflate makes no
+  // more than 1032 bytes of a byte), checked once all is read.
+  const n = src.length, size = (src[n - 4] | (src[n - 3] << 8) | (src[n - 2] << 16) | (src[n - 1] << 24)) >>> 0;
+  if (size > 1032 * n) throw new Error('gzip data holds a bad size');
+  const out = new Uint8Array(size);
   let o = 0, buf = 0, have = 0;   // bytes written; bits read ahead, and how many
   const bits = k => {
     while (have < k) {
@@ -106,5 +109,6 @@ export function gunzip(src) {
       }
     }
   }
+  if (o !== size) throw new Error('gzip data holds a bad size');
   return out;
 }

@@ -72,7 +72,7 @@ function ranking(page, kv) {
       console.error(`prefill: ${input} should explain column ${i} in plain text`);
       process.exit(1);
     }
-    return m[1];
+    return m[1].replace(/"/g, '&quot;');   // text as the source writes it, for an attribute
   };
   const ths = head.map((h, i) => `<th scope="col" aria-describedby="col-${i}" title="${help(i)}">${esc(i === head.length - 1 ? 'NO' : h)}</th>`);
   const trs = rows.map(r => {

@@ -9,7 +9,9 @@ import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
+import { constants, gunzipSync, gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import { gunzip } from '../inflate.js';
 import { cells, chromium, consoleListings, open, pagePath, pageRows, pageURL, settled } from './harness.mjs';
 
 const c = chromium();
@@ -93,6 +95,34 @@ describe('the first rows in the file', () => {
     const want = consoleFirst({}).map(r => r.join(''));
     assert.ok(seen.length > 0);
     assert.deepEqual(seen.map(f => f.shown), seen.map(() => want));
+  });
+});
+
+// ===== the engine, gzipped =====
+
+describe('the WebAssembly gzipped in the page', () => {
+  const carried = Buffer.from(html.match(/var kelvoraWasm = "([A-Za-z0-9+/=]+)";/)[1], 'base64');
+
+  test('inflate.js reads back what zlib wrote: the page\'s engine, and blocks of each kind', () => {
+    const wasm = gunzipSync(carried);
+    assert.equal(wasm.subarray(0, 4).toString('latin1'), '\0asm');
+    const text = Buffer.from('均伤 '.repeat(5000) + 'abcdefghij'.repeat(300));
+    const cases = [
+      ['the page\'s', carried, wasm],
+      ['stored blocks', gzipSync(wasm, { level: 0 }), wasm],
+      ['fixed codes', gzipSync(text, { strategy: constants.Z_FIXED }), text],
+      ['dynamic codes, long runs', gzipSync(text, { level: 9 }), text],
+      ['nothing', gzipSync(Buffer.alloc(0)), Buffer.alloc(0)],
+    ];
+    for (const [what, gz, want] of cases) assert.deepEqual(Buffer.from(gunzip(gz)), want, what);
+    assert.throws(() => gunzip(carried.subarray(0, carried.length >> 1)), /cut short|bad/);
+    assert.throws(() => gunzip(wasm), /not gzip/);
+  });
+
+  test('a browser without DecompressionStream starts the page through inflate.js', async t => {
+    const p = await c.tab(t, { n: '2' }, undefined, () => { delete window.DecompressionStream; });
+    assert.equal(await p.evaluate(() => typeof DecompressionStream), 'undefined');
+    assert.deepEqual(await pageRows(p), consoleFirst({ n: '2' }));
   });
 });
 
