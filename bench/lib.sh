@@ -1,6 +1,29 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
-# Wall-time measurement for the benchmark scripts, which source this file.
+# What the benchmark scripts share, which source this file: the check of
+# what they need, and wall-time measurement.
+
+# needs ME USAGE PROGRAM TOOL...: the script ME goes on only where each
+# TOOL (valgrind, time) is there and PROGRAM is a program to run; else it
+# says what is missing (status 1) or how it is used (status 2).
+needs() {
+    local me=$1 usage=$2 prog=$3 tool miss=()
+    shift 3
+    for tool; do
+        case $tool in
+        valgrind) command -v valgrind >/dev/null || miss+=("valgrind (Debian package valgrind)") ;;
+        time) [ -x /usr/bin/time ] || miss+=("/usr/bin/time (Debian package time)") ;;
+        esac
+    done
+    if [ ${#miss[@]} -gt 0 ]; then
+        echo "$me: missing ${miss[*]}; ./deps --bench installs them" >&2
+        exit 1
+    fi
+    if [ -z "$prog" ] || [ ! -x "$prog" ]; then
+        echo "usage: $usage" >&2
+        exit 2
+    fi
+}
 
 # The middle one of the numbers read, one a line.
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }

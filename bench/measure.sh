@@ -8,20 +8,9 @@
 # usage: bench/measure.sh PROGRAM [RUNS]     (needs valgrind and /usr/bin/time)
 set -euo pipefail
 
-# The tools first: without them the figures would be errors.
-need=()
-command -v valgrind >/dev/null || need+=("valgrind (Debian package valgrind)")
-[ -x /usr/bin/time ] || need+=("/usr/bin/time (Debian package time)")
-if [ ${#need[@]} -gt 0 ]; then
-    echo "measure.sh: missing ${need[*]}; ./deps --bench installs them" >&2
-    exit 1
-fi
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-    echo "usage: bench/measure.sh PROGRAM [RUNS]" >&2
-    exit 2
-fi
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
+needs measure.sh "bench/measure.sh PROGRAM [RUNS]" "${1:-}" valgrind time
 prog=$(realpath "$1")
 runs=${2:-51}
 d=$(mktemp -d)

@@ -6,7 +6,7 @@
 // caught; each result is read to its stated size.
 //
 // Input: a list of calls, each a byte that picks the entry point (modulo
-// 18; 9 makes the conversion table), then
+// 21; 9 makes the conversion table; 18 to 20 change the item table), then
 // its arguments: a number is 4 bytes (little-endian, signed), a text is a
 // 2-byte length and then that many bytes (fewer if the input ends first).
 // Every input starts from the start-up state.
@@ -44,6 +44,13 @@ const char* kv_sized(const char* p, int n);
 const char* kv_leaders(int from, int to);
 const char* kv_gap(const char* p, int n);
 const char* kv_csv();
+const char* kv_itemlink(const char* p, int n);
+const char* kv_itemset(const char* p, int n, int it, int f);
+void kv_itemreset();
+const char* kv_itemlinks();
+const char* kv_itemtable(int compiled);
+const char* kv_itemlist();
+const char* kv_itemfields();
 }
 
 namespace {
@@ -104,8 +111,9 @@ auto with(const std::vector<char>& t, F f) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader in{data, size};
     touch(kv_dialogue(nullptr, 0));  // the start-up state, as a fresh page has
+    kv_itemreset();
     while (in.n) {
-        switch (in.byte() % 18) {
+        switch (in.byte() % 21) {
         case 0: {
             auto tx = in.text();
             int field = (int8_t)in.byte();
@@ -182,6 +190,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 17:
             touch(with(in.text(), [](const char* p, int size) { return kv_sized(p, size); }));
+            break;
+        case 18:
+            touch(with(in.text(), [](const char* p, int size) { return kv_itemlink(p, size); }));
+            break;
+        case 19: {
+            const std::vector<char> tx = in.text();
+            const int it = (int8_t)in.byte(), f = (int8_t)in.byte();
+            touch(with(tx, [&](const char* p, int size) { return kv_itemset(p, size, it, f); }));
+            break;
+        }
+        case 20:
+            touch(kv_itemlinks());
+            touch(kv_itemtable(in.byte() & 1));
+            touch(kv_itemlist());
+            touch(kv_itemfields());
+            if (nitems < 0 || nitems > maxitems) std::abort();
             break;
         default:
             kv_warm();

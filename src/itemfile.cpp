@@ -80,6 +80,9 @@ int loaditems(const char* path) {
         else std::fprintf(stderr, "kelvora: %s: %s\n", path, r.why.c_str());
         return 2;
     }
-    useitems(r.table);
+    if (!useitems(r.table)) {
+        std::fprintf(stderr, "kelvora: %s: %s\n", path, std::strerror(ENOMEM));
+        return 1;
+    }
     return -1;
 }

@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
     // An item file is read, or refused, before anything is asked.
     if (o.items && (r = loaditems(o.items)) >= 0) return r;
     std::vector<std::string> names;  // the items, which a command may be completed to
-    for (int s = 0; s < pad; s++) names.emplace_back(wp[s].name.sv());
+    for (int s = 0; s < nitems; s++) names.emplace_back(wp[s].name.sv());
     conopen(o.enc, names);
-    if (o.list) put(listitems(wp));
+    if (o.list) put(listitems(initems()));
     else loop();
     return conclose();
 }

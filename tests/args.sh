@@ -37,7 +37,7 @@ stray              | pipe   | 2 | err      | kelvora: extra operand 'stray'
 --encoding GBK     | pipe   | 0 | dialogue | Morvu
 -e NOSUCH          | pipe   | 2 | msg      | kelvora: unknown encoding 'NOSUCH'
 --encoding=        | pipe   | 2 | msg      | kelvora: unknown encoding ''
---help             | pipe   | 0 | out      |       --items=FILE     rank with the item values in FILE: one item a line,
+--help             | pipe   | 0 | out      |       --items=FILE     rank with the items in FILE: one item a line, its
 --items            | pipe   | 2 | err      | kelvora: option '--items' requires an argument
 --list-items=yes   | pipe   | 2 | err      | kelvora: option '--list-items' doesn't allow an argument
 --list-items stray | pipe   | 2 | err      | kelvora: extra operand 'stray'

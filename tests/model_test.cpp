@@ -106,22 +106,35 @@ TEST_F(ModelTest, EveryCombinationOnceInOrder) {
     EXPECT_EQ(comb[189].name.sv(), std::string(wp[18].name.sv()) + std::string(wp[19].name.sv()));
 }
 
-// The critical strike reads "holds item 0" as "the name contains item 0's
-// name"; the search rates it by the first item. leads() serves both, which
-// holds only while no two item names joined spell item 0's across their
-// seam: true of the table as it is, for every build of every size.
-TEST_F(ModelTest, LeadsIsWhetherTheNameHoldsItemZero) {
+// The critical hit of 无尽 belongs to the item: the builds that hold it,
+// and only those, have it, as their items say (has), never as their names
+// read. Two items added whose names end and start with 无尽's two
+// characters spell 无尽 across their seam, and that build has no such hit.
+TEST_F(ModelTest, CriticalHitFoundByItem) {
     for (int x = 1; x <= 5; x++) {
         search(x);
         int held = 0;
         for (int s = 0; s < t; s++) {
-            bool has = comb[s].name.has(wp[0].name.sv());
-            ASSERT_EQ(leads(comb[s].name), has) << "size " << x << ", build " << s;
+            const bool has = comb[s].has & 1u;
+            ASSERT_EQ(comb[s].critup, has ? 25 : 0) << "size " << x << ", build " << s;
             held += has;
         }
-        EXPECT_GT(held, 0);
-        EXPECT_LT(held, t);
+        EXPECT_EQ(held, builds(x) * x / 20);  // the builds of the 19 others with it
     }
+    weapon w[nstock + 2];
+    rule r[nstock + 2];
+    std::copy(wp0, wp0 + nstock, w);
+    std::copy(wr0, wr0 + nstock, r);
+    w[20] = weapon{"\xb0\xa1\xce\xde", 50};  // 啊无
+    w[21] = weapon{"\xbe\xa1\xb0\xa1", 50};  // 尽啊
+    ASSERT_TRUE(settable(nstock + 2, w, r));
+    search(2);
+    const weapon& b = build({20, 21});
+    EXPECT_TRUE(b.name.has(wp0[0].name.sv()));
+    EXPECT_EQ(b.critup, 0);
+    EXPECT_EQ(b.ad, 200);
+    EXPECT_EQ(damage1(b), 200.0f);  // (200 + 200) * 0.5
+    ASSERT_TRUE(settable(nstock, wp0, wr0));
 }
 
 // ===== ranking =====

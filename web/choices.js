@@ -13,8 +13,10 @@ let drawn = [];
 // others cannot be. The items left out are also named in a line, which
 // shows where their buttons are folded away, and on paper.
 export function draw() {
-  if (drawn[0] === st.own && drawn[1] === st.out) return;
-  drawn = [st.own, st.out];
+  if (drawn[0] === st.own && drawn[1] === st.out && drawn[2] === st.kv.items) return;
+  drawn = [st.own, st.out, st.kv.items];
+  buttons($('own-items'), 'item');  // the item table may have changed
+  buttons($('out-items'), 'item');
   for (const b of $('own-items').children) {
     const on = st.own.includes(b.dataset.item);
     b.setAttribute('aria-pressed', String(on));

@@ -13,8 +13,9 @@ let drawn = [];
 // list of words with their remove buttons, and what the box has to say of
 // words not taken; drawn again when the words or the note differ.
 export function draw(render) {
-  if (drawn[0] === st.words && drawn[1] === st.note) return;
-  drawn = [st.words, st.note];
+  if (drawn[0] === st.words && drawn[1] === st.note && drawn[2] === st.kv.items) return;
+  drawn = [st.words, st.note, st.kv.items];
+  buttons($('items'), 'word');  // the item table may have changed
   for (const b of $('items').children) b.setAttribute('aria-pressed', String(st.words.includes(b.dataset.word)));
   $('words').replaceChildren(...st.words.map(w => chip(w, '', () => {
     st.words = st.words.filter(x => x !== w);

@@ -47,7 +47,7 @@ export function draw(render) {
       if (mine !== token) return;
       const w = helper();
       if (!w) return here(mine);
-      w.postMessage({ token: mine, values: st.kv.values(), words: st.words, out: st.out, to: TO });
+      w.postMessage({ token: mine, values: st.kv.values(), its: st.its, words: st.words, out: st.out, to: TO });
       watch();
     });
   }
@@ -141,7 +141,7 @@ function fail() {
 }
 
 // The helper's own script: each message ranks the pass it describes (the
-// settings in force, the filter words, the items left out) as the page
+// settings and item values in force, the filter words, the items left out) as the page
 // ranked it, and answers with its leaders, or with nothing on a failure.
 // It runs in the worker from its text, on the binding and the module's
 // factory it is given there, and so names nothing of this file.
@@ -158,6 +158,7 @@ function helped(engine, createKelvora) {
     try {
       const kv = await ready;
       if (kv.settings(data.values).length) throw new Error('settings refused');
+      if (kv.useItems(data.its).some(why => why)) throw new Error('item values refused');
       kv.view(data.words, data.out);
       postMessage({ token: data.token, runs: kv.leaders(0, data.to) });
     } catch (e) {

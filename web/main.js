@@ -10,6 +10,7 @@ import './chart.css';
 import './phone.css';
 import './media.css';
 import './answers.css';
+import './items.css';
 import './start.css';
 import * as choices from './choices.js';
 import * as csv from './csv.js';
@@ -18,6 +19,7 @@ import { $, afterPaint } from './dom.js';
 import * as engine from './engine.js';
 import * as filters from './filters.js';
 import * as form from './form.js';
+import * as itemstats from './itemstats.js';
 import * as narrow from './narrow.js';
 import * as pins from './pins.js';
 import * as print from './print.js';
@@ -62,6 +64,7 @@ async function start() {
   choices.wire(render);
   pins.wire(render);
   csv.wire();
+  itemstats.wire(render, next);
   table.wire(render);
   whole.wire(render);
   curves.wire(render);
@@ -99,7 +102,7 @@ async function failed(ev, err) {
   st.recovering = false;
   main.inert = false;
   render();
-  alert.textContent = '计算引擎出过错，已重新启动；设置、筛选和固定的组合都保留着。';
+  alert.textContent = '计算引擎出过错，已重新启动；设置、装备数值、筛选和固定的组合都保留着。';
 }
 
 // The state and the binding, for the page's tests and for a look from the

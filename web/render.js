@@ -11,6 +11,7 @@ import * as curves from './curves.js';
 import * as filters from './filters.js';
 import * as form from './form.js';
 import * as gaps from './gaps.js';
+import * as itemstats from './itemstats.js';
 import * as leaders from './leaders.js';
 import * as order from './order.js';
 import * as pins from './pins.js';
@@ -19,17 +20,18 @@ import * as table from './table.js';
 import * as upgrades from './upgrades.js';
 
 // What the pass was last ranked for: the engine, the settings in force,
-// the filter words and the items left out.
+// the filter words, the items left out and the item values in force.
 let ranked = [];
 
 // Ranks the pass again when the engine or what it is ranked for differ: a
 // new view, shown from its first page.
 function pass() {
   const kv = st.kv;
-  if (ranked[0] === kv && ranked[1] === st.eff && ranked[2] === st.words && ranked[3] === st.out) return;
-  ranked = [kv, st.eff, st.words, st.out];
+  if (ranked[0] === kv && ranked[1] === st.eff && ranked[2] === st.words && ranked[3] === st.out && ranked[4] === st.its) return;
+  ranked = [kv, st.eff, st.words, st.out, st.its];
   const t0 = performance.now();
   kv.settings(st.eff);
+  kv.useItems(st.its);
   const { total, visible } = kv.view(st.words, st.out);
   st.armor = Number(kv.values().armor);
   st.starts = [0];
@@ -48,6 +50,7 @@ export function render() {
   gaps.draw();
   filters.draw(render);
   choices.draw();
+  itemstats.draw();
   curves.draw(render);
   upgrades.draw();
   complete.draw();

@@ -19,6 +19,7 @@ export const st = {
   pins: [],         // pinned build names
   own: [],          // items held, at most OWN, for the next item (own)
   out: [],          // items left out: builds holding one are hidden (x)
+  its: [],          // the items whose values are not the compiled-in ones, as the link's texts (it), in force
 
   // What is on screen.
   start: {},        // the program's start-up values
@@ -34,6 +35,11 @@ export const st = {
   composing: false, // an input method is composing a text in a field or the filter box
   note: '',         // what the filter box says of words or pins not taken
   recovering: false, // the engine failed and a new one is starting
+  itemTyped: {},    // item fields' texts as typed, by 'item:value' (it, f)
+  itemBad: {},      // the reason each item field's typed text was refused, alike
+  itemNote: '',     // what the item section says of a link's items not taken
+  itemAlert: '',    // why the item file last picked was refused
+  itemAdd: '',      // why the item last added was not
   history: { due: false, push: false },  // an address to write after the frame, and whether as a new entry
 
   // The chart: its lines ({ name, ys, pinned }), the armour of each
@@ -68,10 +74,12 @@ export function take() {
 
 // ===== the link =====
 
-// Reads settings, filters, pins, and items held and left out from a link's
-// query string. A filter word or pin given twice counts once; one too long
+// Reads settings, filters, pins, items held and left out, and items'
+// values from a link's query string. A filter word or pin given twice counts once; one too long
 // to be any name is left out, and the filter box says so. Items held or
-// left out are item names, each once; others are passed over.
+// left out are item names, each once; others are passed over. An item's
+// values that the engine refuses are left out, and the item section says
+// so; the item keeps its compiled-in values.
 export function fromLink(search) {
   const q = new URLSearchParams(search), kv = st.kv;
   const vals = {};
@@ -84,6 +92,8 @@ export function fromLink(search) {
   };
   for (const w of q.getAll('f').flatMap(kv.words)) keep(words, w);
   for (const p of q.getAll('pin')) if (p !== '') keep(pins, p);
+  const linked = q.getAll('it'), why = kv.useItems(linked);
+  const refused = linked.map((x, k) => why[k] && `${kv.clip(x)}（${why[k]}）`).filter(x => x);
   return {
     vals,
     eff: { ...st.start },
@@ -92,6 +102,8 @@ export function fromLink(search) {
     own: items(q.getAll('own')).slice(0, OWN),
     out: items(q.getAll('x')),
     note: long ? `链接中 ${long} 个筛选词或固定的组合过长（最多 ${kv.cap} 字节），未采用` : '',
+    its: kv.itemLinks(),
+    itemNote: refused.length ? `链接中的 ${refused.length} 项装备数值未采用，这些装备保留原来的数值：${refused.join('；')}` : '',
   };
 }
 
@@ -109,6 +121,7 @@ export function toLink() {
   for (const p of st.pins) q.append('pin', p);
   for (const w of st.own) q.append('own', w);
   for (const w of st.out) q.append('x', w);
+  for (const x of st.its) q.append('it', x);
   return '?' + q.toString();
 }
 
@@ -123,7 +136,7 @@ export function remember(push) {
   if (h.due) return;
   h.due = true;
   afterPaint(() => {
-    const rec = { vals: { ...st.vals }, eff: { ...st.eff }, words: [...st.words], pins: [...st.pins], own: [...st.own], out: [...st.out] };
+    const rec = { vals: { ...st.vals }, eff: { ...st.eff }, words: [...st.words], pins: [...st.pins], own: [...st.own], out: [...st.out], its: [...st.its] };
     if (h.push) history.pushState(rec, '', toLink());
     else history.replaceState(rec, '', toLink());
     h.due = h.push = false;
@@ -139,6 +152,11 @@ export function put(rec) {
   st.pins = [...rec.pins];
   st.own = [...(rec.own ?? [])];
   st.out = [...(rec.out ?? [])];
+  st.its = [...(rec.its ?? [])];
+  st.itemTyped = {};
+  st.itemBad = {};
+  st.itemNote = rec.itemNote || '';
+  st.itemAlert = '';
   st.note = rec.note || '';
   st.all = false;
   st.starts = [0];

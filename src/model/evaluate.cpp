@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <vector>
 
 #include "model/introsort.h"
 #include "model/prefault.h"
@@ -39,27 +40,21 @@ float damage0(const weapon& x) {
     return (float)(((x.ad * (double)ar) + (double)((float)x.ade * ar)) + x.ape);
 }
 
-// Item 0 (无尽) doubles the critical strike's bonus to 125%.
+// A critical hit does twice the attack, or the build's 暴伤 where an item
+// makes it more (无尽: 225%).
 float damage1(const weapon& x) {
     float ar = armour(x.adbk1, x.adbk2);
-    double c = leads(x.name) ? x.ad * 2.25 * ar : (x.ad + x.ad) * (double)ar;
+    double c = x.critup ? x.ad * ((x.critup + 200) / 100.0) * ar : (x.ad + x.ad) * (double)ar;
     return (float)((c + (double)((float)x.ade * ar)) + x.ape);
 }
 
 // ===== search =====
 
-// Empty the slots a pass will write. Their pages are mapped first, in one
-// call rather than one fault each, and only when a pass needs them. da is
-// left as it was: the search writes it for every build before anything
-// reads it, and the listing stops at the first empty name, so no slot's
-// old da is ever read; keeping it saves a store per slot.
+// Empty slots 0 to a-1 of x. Their pages are mapped first, in one call
+// rather than one fault each, and only when a pass needs them.
 void wpclean(int a, weapon* x) {
     prefault(x, sizeof *x * (size_t)a);
-    for (int s = 0; s < a; s++) {
-        float da = x[s].da;
-        x[s] = weapon{};
-        x[s].da = da;
-    }
+    for (int s = 0; s < a; s++) x[s] = weapon{};
 }
 
 // The sums over a build's first items. Each loop of the search adds its own
@@ -70,86 +65,96 @@ struct sums {
     nm name;
     int ad, crit, adbk1;
     float sp;             // attack-speed bonus in percent
-    std::uint32_t items;  // bit it set: item it is in the build
-    bool lead;            // item 0 is in the build: asked once, of the first item
+    std::uint32_t has;    // bit it set: item it is in the build
+    int pen;              // the largest 穿透
+    int ade, ape;         // on-hit damage: 特效 (or the answers) and 真伤 summed
+    int critd;            // the largest 暴伤
+    int nst;              // the build's 叠穿 so far, in slot order
+    unsigned char st[5];
 };
+
+// Each item's on-hit damage in this search: its 特效, or the answer to its
+// question; and its bit (none for the pad).
+static int hitv[maxitems + 1];
+static std::uint32_t bit[maxitems + 1];
 
 static sums plus(const sums& a, int it) {
     const weapon& e = wp[it];
-    sums r = a;
-    r.name.add(e.name);
-    r.ad += e.ad;
-    r.crit += e.crit;
-    r.adbk1 += e.adbk1;
-    r.sp += e.adsp;
-    r.items |= 1u << it;
-    return r;
+    const rule& r = wr[it];
+    sums b = a;
+    b.name.add(e.name);
+    b.ad += e.ad;
+    b.crit += e.crit;
+    b.adbk1 += e.adbk1;
+    b.sp += e.adsp;
+    b.has |= bit[it];
+    if (r.pen > b.pen) b.pen = r.pen;
+    b.ade += hitv[it];
+    b.ape += r.tru;
+    if (r.critd > b.critd) b.critd = r.critd;
+    if (r.stack) b.st[b.nst++] = (unsigned char)r.stack;
+    return b;
 }
-
-// What the item rules add to a build, from which of items 1-7 it holds
-// (bit it of items).
-struct extra {
-    int adbk2 = 0, ade = 0, ape = 0;
-};
-
-static extra rules(std::uint32_t items) {
-    auto holds = [&](int it) { return (items >> it & 1) != 0; };
-    extra x;
-    if (holds(4)) x.adbk2 = 15;
-    if (holds(6)) x.adbk2 = 25;
-    if (holds(5)) x.adbk2 = 35;
-    if (holds(7)) x.adbk2 = (int)((x.adbk2 + 16) - (x.adbk2 * 16) * 0.01);
-    if (holds(1)) x.ade += adepb;
-    if (holds(2)) x.ade += ademq;
-    if (holds(3)) x.ade += adesx;
-    if (holds(4)) x.ape += 8;
-    return x;
-}
-
-// The rules for every set of items 1-7, worked out once per search.
-static extra ex[128];
-static std::uint32_t rulebits(std::uint32_t items) { return items >> 1 & 127; }
 
 // The critical chance a build's damage is rated with: its items' sum,
-// capped at 100, then amplified where the build leads with item 0.
-float critical(int crit, bool lead) {
+// capped at 100, then, for a critical hit of D percent other than 200,
+// times (D - 100) / 100 (无尽's 225: 1.25).
+float critical(int crit, int critup) {
     float c = (float)crit;
     if (c > 100) c = 100;
-    if (lead) c = c * 1.25f;
+    if (critup) c = c * (float)((critup + 200 - 100) / 100.0);
     return c;
 }
 
 // Add the last item it to the sums of a build's other items and rate the
-// whole build into w, its rules looked up.
+// whole build into w. Percent penetration is the largest 穿透, then each
+// 叠穿 stacked on it in slot order.
 static void rate(const sums& a, int it, weapon& w) {
     const weapon& e = wp[it];
-    const extra& x = ex[rulebits(a.items | 1u << it)];
+    const rule& r = wr[it];
     w.name = a.name;
     w.name.add(e.name);
     w.ad = a.ad + e.ad;
     w.crit = a.crit + e.crit;
     w.adbk1 = a.adbk1 + e.adbk1;
-    w.adbk2 = x.adbk2;
-    w.ade = x.ade;
-    w.ape = x.ape;
+    int pen = r.pen > a.pen ? r.pen : a.pen;
+    for (int q = 0; q < a.nst; q++) pen = (int)((pen + a.st[q]) - (pen * a.st[q]) * 0.01);
+    if (r.stack) pen = (int)((pen + r.stack) - (pen * r.stack) * 0.01);
+    w.adbk2 = pen;
+    w.ade = a.ade + hitv[it];
+    w.ape = a.ape + r.tru;
+    w.has = a.has | bit[it];
+    w.critup = (r.critd > a.critd ? r.critd : a.critd) - 200;
 
     w.adsp = speed(a.sp + e.adsp);
-    w.da = damage3(w.ad, w.adsp, critical(w.crit, a.lead), w.adbk1, w.adbk2, w.ade, w.ape);
+    w.da = damage3(w.ad, w.adsp, critical(w.crit, w.critup), w.adbk1, w.adbk2, w.ade, w.ape);
 }
 
-// Five nested loops, one per position. A free position is pinned to the
-// pad item: its loop is reset so that it runs exactly once, with 20.
-// Position p adds the item of its loop while p < x, and the pad (which
-// adds nothing) after.
+int builds(int x) {
+    long long c = 1;
+    for (int s = 0; s < x; s++) c = c * (nitems - s) / (s + 1);
+    return (int)c;
+}
+
+// Five nested loops, one per position; position s of a build of x items
+// runs below nitems - x + s + 1, so that the positions hold ascending
+// slots. A free position is pinned to the pad (padslot): its loop is reset
+// so that it runs exactly once, with the pad's slot, whose bound is one
+// past it. Position p adds the item of its loop while p < x, and the pad
+// (which adds nothing) after.
 void funn(int x) {
-    const int* b = bottom[x - 1];
-    auto at = [x](int p, int it) { return p < x ? it : pad; };
-    for (std::uint32_t h = 0; h < 128; h++) ex[h] = rules(h << 1);
-    sums s[5];
-    s[0] = sums{nm(), ad0, 0, 0, 0.0f, 0, false};
+    int b[5];
+    for (int p = 0; p < 5; p++) b[p] = p < x ? nitems - x + p + 1 : padslot + 1;
+    auto at = [x](int p, int it) { return p < x ? it : padslot; };
+    for (int it = 0; it <= maxitems; it++) {
+        const int ask = wr[it].ask;
+        hitv[it] = ask == 1 ? adepb : ask == 2 ? ademq : ask == 3 ? adesx : wr[it].hit;
+        bit[it] = it < maxitems ? 1u << it : 0;
+    }
+    sums s[5] = {};
+    s[0] = sums{nm(), ad0, 0, 0, 0.0f, 0, 0, 0, 0, 200, 0, {}};
     for (i = 0; i < b[0]; i++) {
         s[1] = plus(s[0], i);
-        s[1].lead = leads(s[1].name);
         for (j = i + 1; j < b[1]; j++) {
             if (x <= 1) j = 0;
             s[2] = plus(s[1], at(1, j));
@@ -161,10 +166,10 @@ void funn(int x) {
                     s[4] = plus(s[3], at(3, m));
                     for (n = m + 1; n < b[4]; n++) {
                         if (x <= 4) {
-                            if (x <= 1) j = pad;
-                            if (x <= 2) k = pad;
-                            if (x <= 3) m = pad;
-                            n = pad;
+                            if (x <= 1) j = padslot;
+                            if (x <= 2) k = padslot;
+                            if (x <= 3) m = padslot;
+                            n = padslot;
                         }
                         rate(s[4], n, comb[t]);
                         t++;
@@ -185,10 +190,16 @@ void search(int x) {
 }
 
 // The slots that the listing and the filter go over for builds of x items
-// (num1), emptied.
+// (num1), emptied: 5555, or 15555 for five, or enough for every build and
+// the empty slot after them. The search writes every field of the slots
+// its builds go in, so only the slots after them are emptied here; the
+// slots for builds are mapped alike.
 void empty(int x) {
+    const int b = builds(x);
     num1 = x == 5 ? 15555 : 5555;
-    wpclean(num1, comb);
+    if (b + 1 > num1) num1 = b + 1;
+    prefault(comb, sizeof *comb * (size_t)b);
+    wpclean(num1 - b, comb + b);
 }
 
 // ===== ranking =====
@@ -196,9 +207,31 @@ void empty(int x) {
 // Builds rank by their damage alone.
 bool compare(const weapon& x, const weapon& y) { return ahead(x.da, y.da); }
 
-// The ranking: the records sorted in place by the project's own introsort,
-// so that tied builds end up in the same order with every standard library.
-// compare is called through a lambda so that the sort inlines it.
+// The ranking: the records sorted by the project's own introsort, so that
+// tied builds end up in the same order with every standard library. The
+// sort moves keys (a build's damage and its slot), not whole records:
+// only the damage is compared, so the keys end in the order the records
+// would. Then each record is moved once into its place, cycle by cycle.
 void rank(int cnt) {
-    isort::sort(comb, comb + cnt, [](const weapon& x, const weapon& y) { return compare(x, y); });
+    struct key {
+        float da;
+        int at;  // the slot the build is in; its own slot once it is in place
+    };
+    static std::vector<key> keys;
+    keys.resize((size_t)cnt);
+    for (int s = 0; s < cnt; s++) keys[(size_t)s] = {comb[s].da, s};
+    isort::sort(keys.data(), keys.data() + cnt, [](const key& x, const key& y) { return ahead(x.da, y.da); });
+    for (int r = 0; r < cnt; r++) {
+        if (keys[(size_t)r].at == r) continue;
+        const weapon v = comb[r];
+        int to = r;
+        for (int from = keys[(size_t)r].at; from != r;) {
+            comb[to] = comb[from];
+            keys[(size_t)to].at = to;
+            to = from;
+            from = keys[(size_t)from].at;
+        }
+        comb[to] = v;
+        keys[(size_t)to].at = to;
+    }
 }

@@ -7,23 +7,14 @@
 
 #include "model/model.h"
 
-// Whether the build of that name holds item 0 (无尽). A build's name joins its items'
-// names in the order of the search's loops, so item 0 can stand only at
-// its start; and no two names joined spell item 0's across their seam
-// (model_test checks every build), so this is also whether the name
-// contains it anywhere.
-inline bool leads(const nm& name) {
-    const nm& w = wp[0].name;
-    return name.n >= w.n && std::memcmp(name.b, w.b, w.n) == 0;
-}
-
 void wpclean(int a, weapon* x);      // empty slots 0..a-1 of x
-float critical(int crit, bool lead);  // critical chance rated: capped at 100, amplified where item 0 leads
+float critical(int crit, int critup); // critical chance rated: capped at 100, amplified by a critical hit above 200%
 float armour(int p1, int p2);         // share of physical damage through the enemy's armour after penetration p1, p2%
 float damage3(int ad, float adsp, float crit, int ar1, int ar2, int e1, int e2);  // average damage per second: persec() below of mean() and armour()
 float damage0(const weapon& x);      // damage of one normal hit
 float damage1(const weapon& x);      // damage of one critical hit
 bool compare(const weapon& x, const weapon& y);  // x ranks before y: ahead on da
+int builds(int x);                   // the number of builds of x items of the table in force
 void funn(int x);                    // evaluate every build of x items into comb from slot t on
 void search(int x);                  // num1 slots of comb emptied, every build of x items put in from slot 0; t counts them
 void empty(int x);                   // num1 set for builds of x items, and that many slots of comb emptied

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/model.h"
 
-#include <algorithm>
+#include <cstdlib>
 
 // The compiled-in items. Item names are GBK bytes; each comment shows the
 // text.
-const weapon wp0[pad] = {
+const weapon wp0[nstock] = {
     {"\xce\xde\xbe\xa1", 80, 0, 25, 0},   // 无尽
     {"\xc6\xc6\xb0\xdc", 40, 25, 0, 0},   // 破败
     {"\xc4\xa7\xc7\xd0", 75, 0, 0, 0},    // 魔切
@@ -28,20 +28,61 @@ const weapon wp0[pad] = {
     {"\xd0\xac\xd7\xd3", 0, 35, 0, 0},    // 鞋子
 };
 
-// The table in force starts as the compiled-in one; an item file changes it
-// before the first pass. The pad and the unused slots stay empty.
-weapon wp[25];
-static const bool stocked = (std::copy(wp0, wp0 + pad, wp), true);
-
-const int bottom[5][5] = {
-    {20, 21, 21, 21, 21},
-    {19, 20, 21, 21, 21},
-    {18, 19, 20, 21, 21},
-    {17, 18, 19, 20, 21},
-    {16, 17, 18, 19, 20},
+// Their rules: percent penetration, stacking penetration, on-hit damage
+// (three items take a question's answer for theirs), true damage and the
+// critical hit of 无尽.
+const rule wr0[nstock] = {
+    {0, 0, 0, 0, 225},           // 无尽
+    {0, 0, 0, 0, 200, -1, 1},    // 破败: adepb
+    {0, 0, 0, 0, 200, -1, 2},    // 魔切: ademq
+    {0, 0, 0, 0, 200, -1, 3},    // 三项: adesx
+    {15, 0, 0, 8},               // 羊刀
+    {35},                        // 穿一
+    {25},                        // 穿二
+    {0, 16},                     // 黑切
 };
 
-weapon comb[nslot];
+// The table in force starts as the compiled-in one; an item file changes
+// it before the first pass. Empty slots and the blank item hold nothing.
+int nitems = nstock;
+weapon wp[maxitems + 1];
+rule wr[maxitems + 1];
+weapon* comb;
+int nslot;
+int tables;
+
+// The slots the builds of a table of cnt items need: for each size, the
+// builds and the empty slot that ends them, and never fewer than the
+// listing covers for today's 20 items (15555).
+static int slotsfor(int cnt) {
+    long long most = 15555;
+    for (int x = 1; x <= 5; x++) {
+        long long c = 1;
+        for (int s = 0; s < x; s++) c = c * (cnt - s) / (s + 1);
+        if (c + 1 > most) most = c + 1;
+    }
+    return (int)most;
+}
+
+// The result array starts as zero bytes, empty records all, mapped only as
+// a pass touches them.
+bool settable(int cnt, const weapon* w, const rule* r) {
+    const int want = slotsfor(cnt);
+    if (want != nslot) {
+        void* p = std::calloc((size_t)want, sizeof(weapon));
+        if (!p) return false;
+        std::free(comb);
+        comb = static_cast<weapon*>(p);
+        nslot = want;
+    }
+    nitems = cnt;
+    tables++;
+    for (int it = 0; it <= maxitems; it++) {
+        wp[it] = it < cnt ? w[it] : weapon{};
+        wr[it] = it < cnt ? r[it] : rule{};
+    }
+    return true;
+}
 
 int ad0, armor0, adepb, ademq, adesx;
 float apsd0, apsd1;
@@ -58,9 +99,8 @@ static void settle() {
 
 void reset() {
     settle();
-    for (weapon& w : comb) w = weapon{};
+    for (int s = 0; s < nslot; s++) comb[s] = weapon{};
 }
 
-// Start-up values before main runs. The result array already starts empty,
-// as all static storage does; clearing it again would cost a pass over it.
-static const bool started = (settle(), true);
+// Start-up values and the compiled-in table before main runs.
+static const bool started = (settle(), settable(nstock, wp0, wr0));

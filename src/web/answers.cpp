@@ -31,7 +31,10 @@
 //                            no such build or nothing visible
 //   const char* kv_csv()     the visible builds of the pass as CSV: the column
 //                            labels (the last one NO), then a line a build,
-//                            its twelve fields as the listing prints them
+//                            its twelve fields as the listing prints them;
+//                            where items have prices, then its total price
+//                            and its 均伤 per 1,000 gold (kv_price), empty
+//                            where an item of it has none
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -62,7 +65,7 @@ KV_EXPORT int kv_leave(int out) {
 // ===== the next item =====
 
 KV_EXPORT const char* kv_upgrades(int held, int out) {
-    const std::uint32_t h = (std::uint32_t)held & ((1u << pad) - 1), x = (std::uint32_t)out & ~h;
+    const std::uint32_t h = (std::uint32_t)held & (nitems < 32 ? (1u << nitems) - 1 : ~0u), x = (std::uint32_t)out & ~h;
     const int cnt = web::count(h);
     if (cnt > 4) return give("");
     std::string g, base;  // base: the held build's 均伤 as shown
@@ -120,6 +123,7 @@ static void fields(std::string& g, std::string_view l, std::string_view last) {
 
 KV_EXPORT const char* kv_csv() {
     const std::string all = web::listing(comb, 0, num1);
+    const weapon* row = comb;  // the build of the next line
     std::string g;
     size_t b = 0;
     for (int l = 0; l < 2; l++) b = all.find('\n', b) + 1;  // past the settings line and the blank one
@@ -128,6 +132,18 @@ KV_EXPORT const char* kv_csv() {
         if (e == b || e == std::string::npos) break;  // the empty line that ends the listing
         fields(g, std::string_view(all).substr(b, e - b), l == 0 ? "NO" : "");
         b = e + 1;
+        // Where items have prices, two columns more: a build's total and
+        // its 均伤 per 1,000 gold, empty where an item of it has none.
+        if (!web::priced()) continue;
+        g.pop_back();
+        if (l == 0) {
+            g += ",\xd7\xdc\xbc\xdb,\xc3\xbf\xc7\xa7\xbd\xf0\xbe\xf9\xc9\xcb\n";  // 总价, 每千金均伤
+            continue;
+        }
+        while (!shown(*row)) row++;
+        std::string pr = web::price(*row++);
+        const size_t tab = pr.find('\t');
+        g += ',' + (tab == std::string::npos ? "," : pr.replace(tab, 1, ",")) + '\n';
     }
     return give(toutf8(g));
 }

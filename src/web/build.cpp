@@ -41,7 +41,7 @@ using web::give;
 // ===== completing the items held =====
 
 KV_EXPORT const char* kv_complete(int held, int out) {
-    const std::uint32_t h = (std::uint32_t)held & ((1u << pad) - 1), x = (std::uint32_t)out & ~h;
+    const std::uint32_t h = (std::uint32_t)held & (nitems < 32 ? (1u << nitems) - 1 : ~0u), x = (std::uint32_t)out & ~h;
     const int cnt = web::count(h);
     if (!cnt || cnt > num) return give("");
     std::string base;

@@ -78,7 +78,7 @@ KV_EXPORT const char* kv_fixed(double v, int prec) {
 
 KV_EXPORT const char* kv_items() {
     std::string g;
-    for (int s = 0; s < pad; s++) {
+    for (int s = 0; s < nitems; s++) {
         if (s) g += ' ';
         g += wp[s].name.sv();
     }

@@ -11,6 +11,8 @@
 //   build.cpp     the builds that complete the items held, the order to
 //                 buy a build, a build in the ranking of its own size
 //   leaders.cpp   the leaders at every armour
+//   items.cpp     the item table: its values seen, changed, linked, saved
+//                 and loaded as the console's item file
 // (pool.h: the searches beside the page's pass that the answers make, and
 // the rankings of every size and the figures as shown, in sized.cpp.)
 // All take text as (p, size), size bytes at p, and give results that stay
@@ -61,11 +63,12 @@ const weapon* find(std::string_view name);
 // over it.
 void forget();
 
-// The settings that a search's builds depend on, to tell whether one made
-// earlier still holds: equal bytes, equal builds.
+// The settings and the item values that a search's builds depend on, to
+// tell whether one made earlier still holds: equal bytes, equal builds.
 struct made {
     int ad, armor, pb, mq, sx, x;
     float aps, gain;
+    int table;        // the tables put in force before (settable's count)
 };
 made madenow();
 bool holds(const made& then, const made& now);
@@ -76,5 +79,13 @@ std::string listing(const weapon* x, int s, int a);
 
 // The line of x[s] as the listing prints it, as GBK.
 std::string line(const weapon* x, int s);
+
+// ===== prices (items.cpp) =====
+
+// Whether an item in force has a price.
+bool priced();
+// A build's total price, a tab, and its 均伤 per 1,000 gold (empty for a
+// total of 0), as kv_price gives them; "" where an item of it has none.
+std::string price(const weapon& w);
 
 }  // namespace web

@@ -113,13 +113,14 @@ public:
     // first: its sort of every build of the pool, followed only as far as
     // that decides (isort::first).
     int first(const std::vector<int>& tied) const {
-        static key keys[nslot];
+        static std::vector<key> keys;
+        keys.resize((size_t)p.cnt);
         static std::vector<char> in;
         in.assign((size_t)p.cnt, 0);
         for (int s : tied) in[s] = 1;
         for (int s = 0; s < p.cnt; s++) keys[s] = {da(s), s};
         auto pick = [](const key& e) { return in[e.at] != 0; };
-        return isort::first(keys, keys + p.cnt, web::before, pick, keys[tied[0]])->at;
+        return isort::first(keys.data(), keys.data() + p.cnt, web::before, pick, keys[tied[0]])->at;
     }
 };
 }  // namespace

@@ -20,9 +20,8 @@ namespace web {
 
 // ===== builds as items =====
 
-// The items of a build as bits (bit it: item it), read off its name four
-// bytes an item (every item's name is four bytes); 0 for a hidden or empty
-// record. Items are matched as items, never as bytes of a name.
+// The items of a build as bits (bit it: item it), as the search marked
+// them; 0 for a hidden or empty record.
 std::uint32_t items(const weapon& w);
 
 // A build of the pass that the listing shows (neither hidden nor empty).
@@ -30,16 +29,16 @@ inline bool shown(const weapon& w) { return !w.name.empty() && !(w.name == hidde
 
 // ===== searches beside the page's pass =====
 
-// While one lives, the page's pass (the result slots and the counters) is
-// set aside; it is put back when it ends.
+// While one lives, the page's pass (the result slots it covers and the
+// counters) is set aside; it is put back when it ends.
 class aside {
-    static weapon slots[nslot];
+    static std::vector<weapon> slots;
     int c[8];
 
 public:
-    aside() : c{num1, t, i, j, k, m, n, num} { std::copy(comb, comb + nslot, slots); }
+    aside() : c{num1, t, i, j, k, m, n, num} { slots.assign(comb, comb + num1); }
     ~aside() {
-        std::copy(slots, slots + nslot, comb);
+        std::copy(slots.begin(), slots.end(), comb);
         num1 = c[0], t = c[1], i = c[2], j = c[3], k = c[4], m = c[5], n = c[6], num = c[7];
     }
     aside(const aside&) = delete;
@@ -52,8 +51,8 @@ public:
 struct pool {
     web::made made{};
     int cnt = -1;
-    weapon w[nslot];
-    int ranked[nslot];          // the places of the builds in the order the pass ranks them
+    std::vector<weapon> w;
+    std::vector<int> ranked;    // the places of the builds in the order the pass ranks them
     // Each build as the damage rule reads it at any armour, a field a row,
     // its penetration as its place in pens.
     std::vector<double> hit;    // mean hit before armour (mean())

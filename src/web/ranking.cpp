@@ -36,14 +36,16 @@
 
 // ===== state =====
 
-static weapon pass[nslot];     // the ranked pass before any filter, for pins and curves
+static std::vector<weapon> pass;  // the ranked pass before any filter, for pins and curves
 static int npass;              // builds in pass
 static web::made passmade;     // the settings pass was searched with
 static int passloops[5];       // the search's loop counters (i, j, k, m, n) as it left them
 
 // ===== helpers =====
 
-web::made web::madenow() { return {ad0, armor0, adepb, ademq, adesx, num, apsd0, apsd1}; }
+web::made web::madenow() {
+    return {ad0, armor0, adepb, ademq, adesx, num, apsd0, apsd1, tables};
+}
 
 bool web::holds(const made& then, const made& now) { return std::memcmp(&then, &now, sizeof now) == 0; }
 
@@ -63,14 +65,15 @@ static std::string capture(F f) {
 // made of the items' names, whose forms are known: those are converted
 // without the whole table of GBK, which only other text needs.
 static std::string gbk(std::string_view s) {
-    static std::string utf[pad];
-    if (utf[0].empty())
-        for (int it = 0; it < pad; it++) utf[it] = toutf8(wp[it].name.sv());
+    static std::string utf[maxitems];  // the names of the table in force
+    for (int it = 0; it < nitems; it++) utf[it] = toutf8(wp[it].name.sv());
     std::string g;
+    // One name may begin another's (无, 无尽): the longest that fits.
     for (std::string_view rest = s; !rest.empty();) {
-        int it = 0;
-        while (it < pad && rest.substr(0, utf[it].size()) != utf[it]) it++;
-        if (it == pad) return togbk(s);
+        int it = -1;
+        for (int q = 0; q < nitems; q++)
+            if (rest.substr(0, utf[q].size()) == utf[q] && (it < 0 || utf[q].size() > utf[it].size())) it = q;
+        if (it < 0) return togbk(s);
         g += wp[it].name.sv();
         rest.remove_prefix(utf[it].size());
     }
@@ -108,7 +111,7 @@ KV_EXPORT int kv_rank() {
     const web::made now = web::madenow();
     if (npass > 0 && web::holds(passmade, now)) {
         empty(num);
-        std::copy(pass, pass + npass, comb);
+        std::copy(pass.begin(), pass.begin() + npass, comb);
         i = passloops[0], j = passloops[1], k = passloops[2], m = passloops[3], n = passloops[4];
         t = 0;
         return npass;
@@ -117,7 +120,7 @@ KV_EXPORT int kv_rank() {
     rank(t);
     npass = t;
     t = 0;
-    std::copy(comb, comb + npass, pass);
+    pass.assign(comb, comb + npass);
     passmade = now;
     passloops[0] = i, passloops[1] = j, passloops[2] = k, passloops[3] = m, passloops[4] = n;
     return npass;
@@ -153,7 +156,7 @@ KV_EXPORT const char* kv_show(int s, int a) {
 
 KV_EXPORT const char* kv_row(const char* p, int size) {
     const weapon* w = web::find(web::text(p, size));
-    return web::give(w ? toutf8(web::line(pass, (int)(w - pass))) : "");
+    return web::give(w ? toutf8(web::line(pass.data(), (int)(w - pass.data()))) : "");
 }
 
 KV_EXPORT const float* kv_curve(const char* p, int size, int from, int to, int step) {
@@ -164,7 +167,7 @@ KV_EXPORT const float* kv_curve(const char* p, int size, int from, int to, int s
     const int keep = armor0;
     for (long long a = from; a <= to; a += step) {
         armor0 = (int)a;
-        pts.push_back(damage3(w->ad, w->adsp, critical(w->crit, leads(w->name)), w->adbk1, w->adbk2, w->ade, w->ape));
+        pts.push_back(damage3(w->ad, w->adsp, critical(w->crit, w->critup), w->adbk1, w->adbk2, w->ade, w->ape));
     }
     armor0 = keep;
     return web::give(pts);

@@ -19,19 +19,13 @@
 // ===== rankings of any size =====
 
 namespace {
-// A ranking with what it was made for: the settings and the items in force.
+// A ranking with what it was made for: the settings and the table in force
+// (made counts the tables put in force).
 struct kept {
     web::sized z;
     web::made made{};
-    weapon items[pad];
     bool ok = false;
 };
-
-// Whether two items have the same name and values.
-bool same(const weapon& a, const weapon& b) {
-    return a.name == b.name.sv() && a.ad == b.ad && a.adsp == b.adsp && a.crit == b.crit && a.adbk1 == b.adbk1
-        && a.adbk2 == b.adbk2 && a.ade == b.ade && a.ape == b.ape;
-}
 }  // namespace
 
 int web::count(std::uint32_t bits) {
@@ -47,9 +41,7 @@ const web::sized& web::ranked(int x) {
     kept& c = all[x < 1 ? 0 : x > 5 ? 4 : x - 1];
     made now = madenow();
     now.x = x;
-    bool fresh = c.ok && holds(c.made, now);
-    for (int it = 0; fresh && it < pad; it++) fresh = same(c.items[it], wp[it]);
-    if (fresh) return c.z;
+    if (c.ok && holds(c.made, now)) return c.z;
     {
         aside a;
         search(x);
@@ -59,7 +51,6 @@ const web::sized& web::ranked(int x) {
     c.z.bits.clear();
     for (const weapon& w : c.z.w) c.z.bits.push_back(items(w));
     c.made = now;
-    std::copy(wp, wp + pad, c.items);
     c.ok = true;
     return c.z;
 }
@@ -77,16 +68,17 @@ std::string web::line(const sized& z, int r) {
 std::pair<int, int> web::named(std::string_view name) {
     std::string g;
     std::uint32_t bits = 0;
+    // Item names are 1 to 4 characters, and one may begin another's: the
+    // longest that the rest begins with.
     for (std::string_view rest = name; !rest.empty();) {
-        int it = 0;
-        for (; it < pad; it++) {
-            const std::string u = toutf8(wp[it].name.sv());
-            if (!u.empty() && rest.substr(0, u.size()) == u) {
-                rest.remove_prefix(u.size());
-                break;
-            }
+        int it = -1;
+        size_t len = 0;
+        for (int s = 0; s < nitems; s++) {
+            const std::string u = toutf8(wp[s].name.sv());
+            if (!u.empty() && u.size() > len && rest.substr(0, u.size()) == u) it = s, len = u.size();
         }
-        if (it == pad || (bits >> it & 1)) return {0, -1};
+        if (it < 0 || (bits >> it & 1)) return {0, -1};
+        rest.remove_prefix(len);
         bits |= 1u << it;
         g += wp[it].name.sv();
     }

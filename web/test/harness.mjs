@@ -124,6 +124,16 @@ export async function settled(page) {
   { polling: 'mutation', timeout: 20000 });
 }
 
+// Sets a field's text as a paste does, one input event for all of it, and
+// waits for the ranking to settle.
+export async function paste(page, selector, text) {
+  await page.$eval(selector, (e, v) => {
+    e.value = v;
+    e.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
+  }, text);
+  await settled(page);
+}
+
 // The page's address, once it is written: the page writes it after the
 // frame that shows a change, and so before a task queued after that frame.
 export function address(page) {
@@ -186,11 +196,12 @@ function buildLine() {
 }
 
 // Run build/kelvora -e UTF-8 on these settings, then each filter word, then
-// the given commands (default "/": everything visible). Returns every
-// listing it printed, each as { head, rows } with a row's 12 fields trimmed.
-export function consoleListings(settings, words = [], commands = ['/']) {
+// the given commands (default "/": everything visible), with any options
+// before (--items FILE). Returns every listing it printed, each as
+// { head, rows } with a row's 12 fields trimmed.
+export function consoleListings(settings, words = [], commands = ['/'], options = []) {
   const input = answers(settings) + [...words, ...commands].map(w => w + '\n').join('');
-  const r = spawnSync(native, ['-e', 'UTF-8'], { input, maxBuffer: 1 << 28 });
+  const r = spawnSync(native, [...options, '-e', 'UTF-8'], { input, maxBuffer: 1 << 28 });
   if (r.error) throw new Error(nativeMissing() || nativeHelp(r.error.message));
   if (r.status !== 0) throw new Error(`${native} exited with ${r.status ?? r.signal}: ${r.stderr}`);
   return binding.listings(r.stdout.toString('utf8')).map(l => ({ head: l.head, rows: l.rows.map(x => x.cells) }));

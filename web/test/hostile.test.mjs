@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
-import { address, chromium, consoleListings, open, pagePath, pageRows, pageURL, settled } from './harness.mjs';
+import { address, chromium, consoleListings, open, pagePath, pageRows, pageURL, paste, settled } from './harness.mjs';
 
 const c = chromium();
 const { tab } = c;
@@ -18,15 +18,6 @@ const start = { ad: '100', aps: '0.8', gain: '0.625', armor: '100' };
 const rows = (q, words = []) => consoleListings(q, words, []).at(-1).rows;
 const marked = p => p.$$eval('#settings [aria-invalid="true"]', es => es.map(e => [e.name, document.getElementById('m-' + e.name).textContent]));
 const words = p => p.$$eval('#words li', l => l.map(e => e.firstChild.textContent));
-
-// Sets a field's text as a paste does, one input event for all of it.
-async function paste(p, selector, text) {
-  await p.$eval(selector, (e, v) => {
-    e.value = v;
-    e.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
-  }, text);
-  await settled(p);
-}
 
 describe('texts longer than any word', () => {
   test('a 1.4-million-character field, in the link or pasted, is refused as too long, and ranking goes on', async t => {
