@@ -51,6 +51,9 @@ const char* kv_itemlinks();
 const char* kv_itemtable(int compiled);
 const char* kv_itemlist();
 const char* kv_itemfields();
+const char* kv_columns();
+int kv_arrange(int col, int same);
+const char* kv_rows(int from, int count);
 }
 
 namespace {
@@ -113,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     touch(kv_dialogue(nullptr, 0));  // the start-up state, as a fresh page has
     kv_itemreset();
     while (in.n) {
-        switch (in.byte() % 21) {
+        switch (in.byte() % 22) {
         case 0: {
             auto tx = in.text();
             int field = (int8_t)in.byte();
@@ -207,6 +210,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             touch(kv_itemfields());
             if (nitems < 0 || nitems > maxitems) std::abort();
             break;
+        case 21: {
+            int col = in.number(), same = in.byte() & 1;
+            visible(kv_arrange(col, same));
+            touch(kv_columns());
+            int from = in.number(), count = in.number();
+            touch(kv_rows(from, count % 100000));
+            break;
+        }
         default:
             kv_warm();
             break;

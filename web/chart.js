@@ -133,17 +133,26 @@ export function nearest(ev) {
 
 // Marks the armours where another build takes the lead ({ at, name }):
 // a line across the chart, under the builds' lines, with a notch at its top
-// and a tooltip naming the new leader.
+// and its armour beside it, and a tooltip naming the new leader. A mark is
+// a stop of its own: the focus or a tap on it names the build that leads
+// from there, beside it.
 export function marks(list) {
   const svg = g.box && g.box.querySelector('svg');
   if (!svg || !g.sx) return;
   svg.querySelector('g.passes')?.remove();
   const to = g.xs[g.xs.length - 1], group = el('g', { class: 'passes' });
+  let labelled = -Infinity;   // where the last armour written stands: one closer is left to the mark's name
   for (const { at, name } of list.filter(m => m.at <= to)) {
-    const x = g.sx(at), mark = el('g', { class: 'pass', 'data-at': at });
-    mark.append(el('title', {}, '敌方护甲 ' + at + ' 起领先：' + name),
+    const x = g.sx(at), said = '敌方护甲 ' + at + ' 起领先：' + name, right = x > g.W * 0.6;
+    const room = x - labelled >= 30;
+    if (room) labelled = x;
+    const mark = el('g', { class: 'pass', 'data-at': at, tabindex: '0', role: 'img', 'aria-label': said });
+    mark.append(el('title', {}, said),
       el('line', { x1: x, x2: x, y1: T, y2: g.H - B }),
-      el('polygon', { points: `${x - 5},${T - 10} ${x + 5},${T - 10} ${x},${T}` }));
+      el('rect', { class: 'hit', x: x - 9, y: 0, width: 18, height: g.H - B }),
+      el('polygon', { points: `${x - 5},${T - 10} ${x + 5},${T - 10} ${x},${T}` }),
+      el('text', { class: 'at', x: x + (right ? -7 : 7), y: T - 2, 'text-anchor': right ? 'end' : 'start', visibility: room ? 'visible' : 'hidden' }, String(at)),
+      el('text', { class: 'who', x: x + (right ? -7 : 7), y: T + 14, 'text-anchor': right ? 'end' : 'start' }, name + ' 起领先'));
     group.append(mark);
   }
   svg.insertBefore(group, svg.querySelector('path.curve'));

@@ -135,7 +135,8 @@ export function wire(render) {
       if (!tr) return false;
       if (!point(tr.dataset.name, nowIndex())) mark(tr.dataset.name);
     }));
-    tb.addEventListener('pointerleave', show(e => (e.pointerType !== 'touch' ? mark('') : false)));
+    // A tap too: a finger lifted from a row (its ☆) leaves no highlight.
+    tb.addEventListener('pointerleave', show(() => mark('')));
   }
   const hover = show(e => {
     const n = chart.nearest(e);

@@ -186,8 +186,11 @@ async function open(factory) {
     leave: names => call('leave', bits(names)),
     // One pass as the page shows it: ranked, filtered on each word until
     // nothing is left (as the console's filters match), then without the
-    // builds that hold an item of out; { total, visible } builds.
-    view(words, out) {
+    // builds that hold an item of out, then put in the order of sort (a
+    // column's key, '-' before it for highest first; '' for the console's)
+    // with twins folded if same; { total, visible } builds, visible
+    // counting the view's rows.
+    view(words, out, sort = '', same = false) {
       const total = kv.rank();
       let visible = total;
       for (const w of words) {
@@ -195,7 +198,24 @@ async function open(factory) {
         if (visible === 0) break;
       }
       if (visible && out.length) visible = kv.leave(out);
+      const c = kv.columns.findIndex(k => k.key === sort.replace(/^-/, '')) + 1;
+      visible = call('arrange', sort.startsWith('-') ? -c : c, same ? 1 : 0);
       return { total, visible };
+    },
+    // The columns: each one's key in the address and its heading, in the
+    // listing's order.
+    columns: lines(call('columns')).map(l => {
+      const [key, head] = l.split('\t');
+      return { key, head };
+    }),
+    // Rows from..from+count-1 of the view: each as the listing prints it
+    // (a folded one's name with its twins, as 电刀/飓风), its build's name
+    // and twins, the number of builds its twins make (1: none).
+    rows(from, count) {
+      return lines(call('rows', from, count)).map(l => {
+        const a = l.indexOf('\t'), b = l.indexOf('\t', a + 1);
+        return { ...row(l.slice(b + 1)), name: l.slice(0, a), twins: Number(l.slice(a + 1, b)) };
+      });
     },
     // The next item after the items held: { held, next }. held: the held
     // build's row as the console ranks builds of its size (null when none is
@@ -263,7 +283,8 @@ async function open(factory) {
       const [points, percent] = t.split('\t');
       return { points, percent };
     },
-    // The visible builds as CSV: the column labels, then a line a build.
+    // The view as CSV: the headings, then a line a row, figures as
+    // numbers and NO as the plain position.
     csv: () => text(call('csv')),
   });
   // The item table (src/web/items.cpp): the items' values and rules, items

@@ -33,7 +33,8 @@ export function draw() {
     s.textContent = text;
     if (st.bad.includes(f)) {
       s.className = 'bad';
-      s.textContent += '（' + st.vals[f] + ' 有误）';
+      const empty = !kv.words(st.vals[f]).length;
+      s.textContent += empty ? '（空着，应为 ' + kv.fields[i].range + '）' : '（' + st.vals[f] + ' 有误）';
     }
     return i ? [GAP, s] : [s];
   }));

@@ -29,17 +29,37 @@ export function parts(v) {
 // left alone, since a new width on it restyles every cell for nothing.
 function measure() {
   const seen = [...document.querySelectorAll(TABLES)].map(t => {
-    const th = t.tHead.rows[0]?.cells[0], box = t.closest('.scroll');
-    const wide = box.scrollWidth > box.clientWidth;
-    return { t, box, wide, lead: th && wide ? th.getBoundingClientRect().width + 'px' : '' };
+    const head = t.tHead.rows[0], th = head?.cells[0], box = t.closest('.scroll');
+    const up = box.parentElement, cs = getComputedStyle(up);
+    const room = up.clientWidth - parseFloat(cs.paddingLeft) - parseFloat(cs.paddingRight);
+    const edge = box.offsetWidth - box.clientWidth;
+    const wide = t.offsetWidth + edge > room + 0.5;
+    return { t, box, wide, lead: th && wide ? th.getBoundingClientRect().width + 'px' : '', fit: wide ? fit(head, room, edge) : '' };
   });
-  for (const { t, box, wide, lead } of seen) {
+  for (const { t, box, wide, lead, fit: w } of seen) {
     if (t.style.getPropertyValue('--lead') !== lead) {
       if (lead) t.style.setProperty('--lead', lead);
       else t.style.removeProperty('--lead');
     }
     if (box.classList.contains('wide') !== wide) box.classList.toggle('wide', wide);
+    if (box.style.getPropertyValue('--fit') !== w) {
+      if (w) box.style.setProperty('--fit', w);
+      else box.style.removeProperty('--fit');
+    }
   }
+}
+
+// The width for a box whose table holds 均伤 (its seventh column) at the
+// box's right edge, within room: the names, as many of the columns
+// before 均伤 as fit whole, and 均伤, so that on the first screen the held
+// column covers no other's text (edge: the box's borders, which its
+// width includes). '' for a table without that column.
+function fit(head, room, edge) {
+  const w = head && head.cells.length > 6 ? [...head.cells].map(c => c.getBoundingClientRect().width) : null;
+  if (!w) return '';
+  let sum = w[0] + w[6];
+  for (let k = 1; k < 6 && sum + w[k] + edge <= room + 0.5; k++) sum += w[k];
+  return Math.floor(sum + edge) + 'px';
 }
 
 // Connects the folds (a tap opens or closes one) and measures the tables

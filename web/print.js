@@ -14,7 +14,7 @@ function fill() {
   if (!st.all || t.querySelector('tbody.paper')) return;
   const view = st.view, last = view.rows[view.rows.length - 1];
   st.list.token++;
-  if (last && view.rows.length < view.visible) view.rows.push(...st.kv.show(last.slot, view.visible - view.rows.length).rows);
+  if (last && view.rows.length < view.visible) view.rows.push(...st.kv.rows(view.rows.length, view.visible - view.rows.length));
   t.setAttribute('aria-busy', 'false');
   const paper = document.createElement('tbody');
   paper.className = 'paper';

@@ -17,24 +17,27 @@ import * as order from './order.js';
 import * as pins from './pins.js';
 import { st } from './state.js';
 import * as table from './table.js';
+import * as twins from './twins.js';
 import * as upgrades from './upgrades.js';
 
 // What the pass was last ranked for: the engine, the settings in force,
-// the filter words, the items left out and the item values in force.
+// the filter words, the items left out, the item values in force, the
+// sort and the folding.
 let ranked = [];
 
 // Ranks the pass again when the engine or what it is ranked for differ: a
-// new view, shown from its first page.
+// new view (shown from the page the state holds: a change that ranks again
+// puts it at the first, state.again).
 function pass() {
   const kv = st.kv;
-  if (ranked[0] === kv && ranked[1] === st.eff && ranked[2] === st.words && ranked[3] === st.out && ranked[4] === st.its) return;
-  ranked = [kv, st.eff, st.words, st.out, st.its];
+  const now = [kv, st.eff, st.words, st.out, st.its, st.sort, st.same];
+  if (now.every((x, k) => ranked[k] === x)) return;
+  ranked = now;
   const t0 = performance.now();
   kv.settings(st.eff);
   kv.useItems(st.its);
-  const { total, visible } = kv.view(st.words, st.out);
+  const { total, visible } = kv.view(st.words, st.out, st.sort, st.same);
   st.armor = Number(kv.values().armor);
-  st.starts = [0];
   st.list.rest = 0;
   st.view = { total, visible, rows: [], head: [], ms: performance.now() - t0 };
 }
@@ -46,6 +49,7 @@ export function render() {
   pass();
   form.draw();
   table.draw();
+  twins.draw();
   pins.draw(render);
   gaps.draw();
   filters.draw(render);

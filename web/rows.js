@@ -29,10 +29,9 @@ export function fillRow(tr, row) {
   }
   const { name, cells } = row;
   tr.line = row.line;               // the row's whole line, its key in the whole list
-  if (tr.dataset.name !== name) {
-    tr.dataset.name = name;
-    tr.cells[0].lastChild.nodeValue = name;
-  }
+  if (tr.dataset.name !== name) tr.dataset.name = name;
+  // The name as the row shows it: a folded row's has its twins (电刀/飓风).
+  if (tr.cells[0].lastChild.nodeValue !== cells[0]) tr.cells[0].lastChild.nodeValue = cells[0];
   pinState(tr.cells[0].firstChild, name);
   for (let i = 1; i < 12; i++) {
     const t = tr.cells[i].firstChild, v = cells[i] ?? '';

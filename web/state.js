@@ -20,12 +20,14 @@ export const st = {
   own: [],          // items held, at most OWN, for the next item (own)
   out: [],          // items left out: builds holding one are hidden (x)
   its: [],          // the items whose values are not the compiled-in ones, as the link's texts (it), in force
+  sort: '',         // the column the view is sorted by ('-' first: highest first), '' for the console's order (sort)
+  same: false,      // twins folded (same)
+  at: 0,            // the page shown: its first row's place in the view, from 0 (p, from 1)
+  all: false,       // the whole ranking is listed (all)
 
   // What is on screen.
   start: {},        // the program's start-up values
   bad: [],          // names of the fields whose typed text the engine refused
-  starts: [0],      // slot where each page so far begins; the last is the page shown
-  all: false,       // the whole ranking is listed
   view: null,       // the current pass: { total, visible, rows, head (the column labels), ms (how long it took to rank) }
   armor: 0,         // the enemy's armour in force, as the engine holds it
   pinned: [],       // names of the pinned builds this pass holds
@@ -86,15 +88,22 @@ export function fromLink(search) {
   for (const f of FIELDS) vals[f] = q.has(f) ? kv.clip(q.get(f)) : st.start[f];
   const words = [], pins = [];
   let long = 0;
+  const seen = new Set();   // the words and pins kept, as 'f' or 'p' and the text
   const keep = (list, x) => {
+    const key = (list === words ? 'f' : 'p') + x;
     if (!kv.fits(x)) long++;
-    else if (!list.includes(x)) list.push(x);
+    else if (!seen.has(key)) {
+      seen.add(key);
+      list.push(x);
+    }
   };
   for (const w of q.getAll('f').flatMap(kv.words)) keep(words, w);
   for (const p of q.getAll('pin')) if (p !== '') keep(pins, p);
   const linked = q.getAll('it'), why = kv.useItems(linked);
   const refused = linked.map((x, k) => why[k] && `${kv.clip(x)}（${why[k]}）`).filter(x => x);
+  const sort = q.get('sort') ?? '', at = Number(q.get('p'));
   return {
+    ...place(sort, at, q.get('all'), q.get('same')),
     vals,
     eff: { ...st.start },
     words,
@@ -104,6 +113,19 @@ export function fromLink(search) {
     note: long ? `链接中 ${long} 个筛选词或固定的组合过长（最多 ${kv.cap} 字节），未采用` : '',
     its: kv.itemLinks(),
     itemNote: refused.length ? `链接中的 ${refused.length} 项装备数值未采用，这些装备保留原来的数值：${refused.join('；')}` : '',
+  };
+}
+
+// The place a link gives: a sort by a column there is (else the console's
+// order), the page from its first row's position (counted from 1; any
+// other text opens the first page), the whole list and twins folded if 1.
+function place(sort, at, all, same) {
+  const known = st.kv.columns.some(c => c.key === sort.replace(/^-/, ''));
+  return {
+    sort: known ? sort : '',
+    at: Number.isSafeInteger(at) && at > 1 ? at - 1 : 0,
+    all: all === '1',
+    same: same === '1',
   };
 }
 
@@ -122,6 +144,10 @@ export function toLink() {
   for (const w of st.own) q.append('own', w);
   for (const w of st.out) q.append('x', w);
   for (const x of st.its) q.append('it', x);
+  if (st.sort) q.append('sort', st.sort);
+  if (st.same) q.append('same', '1');
+  if (st.all) q.append('all', '1');
+  else if (st.at > 0) q.append('p', String(st.at + 1));
   return '?' + q.toString();
 }
 
@@ -136,15 +162,14 @@ export function remember(push) {
   if (h.due) return;
   h.due = true;
   afterPaint(() => {
-    const rec = { vals: { ...st.vals }, eff: { ...st.eff }, words: [...st.words], pins: [...st.pins], own: [...st.own], out: [...st.out], its: [...st.its] };
+    const rec = { vals: { ...st.vals }, eff: { ...st.eff }, words: [...st.words], pins: [...st.pins], own: [...st.own], out: [...st.out], its: [...st.its], sort: st.sort, same: st.same, at: st.at, all: st.all };
     if (h.push) history.pushState(rec, '', toLink());
     else history.replaceState(rec, '', toLink());
     h.due = h.push = false;
   });
 }
 
-// Puts a recorded or linked state in place, to be ranked from its first
-// page.
+// Puts a recorded or linked state in place, at the page it was on.
 export function put(rec) {
   st.vals = { ...rec.vals };
   st.eff = { ...rec.eff };
@@ -158,8 +183,10 @@ export function put(rec) {
   st.itemNote = rec.itemNote || '';
   st.itemAlert = '';
   st.note = rec.note || '';
-  st.all = false;
-  st.starts = [0];
+  st.sort = rec.sort ?? '';
+  st.same = rec.same ?? false;
+  st.at = rec.at ?? 0;
+  st.all = rec.all ?? false;
   st.typing = false;
 }
 
@@ -167,5 +194,5 @@ export function put(rec) {
 // closed.
 export function again() {
   st.all = false;
-  st.starts = [0];
+  st.at = 0;
 }

@@ -24,7 +24,7 @@ export function more(token) {
   setTimeout(() => {
     if (token !== st.list.token) return;
     const had = view.rows.length;
-    view.rows.push(...st.kv.show(last.slot, CHUNK).rows);
+    view.rows.push(...st.kv.rows(had, CHUNK));
     // Repainted only when rows in view were waiting for this chunk.
     if (firstInView() + st.list.fit + 1 > had) paint();
     more(token);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's answers beyond the console's listing: builds left out by item,
-// the next item to buy, a pinned build of any size against the top of the
-// view, and the view as CSV (the leader at every armour is leaders.cpp's). Each is
-// worked out with the engine's own search, ranking and listing, with the
-// settings in force; a search made here for another question leaves the
-// page's pass as it found it (pool.h). Items cross as bits (bit it: item
+// the next item to buy, and a pinned build of any size against the top of
+// the view (the leader at every armour is leaders.cpp's, the view as CSV
+// order.cpp's). Each is worked out with the engine's own search, ranking
+// and listing, with the settings in force; a search made here for another
+// question leaves the page's pass as it found it (pool.h). Items cross as bits (bit it: item
 // it); a build's name comes in as (p, size), as entry.cpp takes it; text
 // comes back as UTF-8, kv_len() bytes, and stays valid until the next call.
 //
@@ -29,12 +29,6 @@
 //                            均伤 apart: "+d.dd\t+p.pp%" (the percentage
 //                            empty where the top shows 0.00); "" if there is
 //                            no such build or nothing visible
-//   const char* kv_csv()     the visible builds of the pass as CSV: the column
-//                            labels (the last one NO), then a line a build,
-//                            its twelve fields as the listing prints them;
-//                            where items have prices, then its total price
-//                            and its 均伤 per 1,000 gold (kv_price), empty
-//                            where an item of it has none
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -100,50 +94,4 @@ KV_EXPORT const char* kv_gap(const char* p, int size) {
     const size_t at = g.find(" (");  // "+d.dd (+p.pp%)", or "+d.dd" alone
     if (at == std::string::npos) return give(g.empty() ? "" : g + '\t');
     return give(g.substr(0, at) + '\t' + g.substr(at + 2, g.size() - at - 3));
-}
-
-// ===== the view as CSV =====
-
-// The fields of a listing line, blanks at their ends dropped, joined by
-// commas. No field holds a comma or a quote: they are item names, figures
-// and NO：k.
-static void fields(std::string& g, std::string_view l, std::string_view last) {
-    for (size_t f = 0; f <= l.size();) {
-        size_t e = l.find('\t', f);
-        if (e == std::string_view::npos) e = l.size();
-        std::string_view v = l.substr(f, e - f);
-        while (!v.empty() && blank(v.front())) v.remove_prefix(1);
-        while (!v.empty() && blank(v.back())) v.remove_suffix(1);
-        if (f) g += ',';
-        g += v.empty() && e == l.size() ? last : v;
-        f = e + 1;
-    }
-    g += '\n';
-}
-
-KV_EXPORT const char* kv_csv() {
-    const std::string all = web::listing(comb, 0, num1);
-    const weapon* row = comb;  // the build of the next line
-    std::string g;
-    size_t b = 0;
-    for (int l = 0; l < 2; l++) b = all.find('\n', b) + 1;  // past the settings line and the blank one
-    for (int l = 0; b < all.size(); l++) {
-        size_t e = all.find('\n', b);
-        if (e == b || e == std::string::npos) break;  // the empty line that ends the listing
-        fields(g, std::string_view(all).substr(b, e - b), l == 0 ? "NO" : "");
-        b = e + 1;
-        // Where items have prices, two columns more: a build's total and
-        // its 均伤 per 1,000 gold, empty where an item of it has none.
-        if (!web::priced()) continue;
-        g.pop_back();
-        if (l == 0) {
-            g += ",\xd7\xdc\xbc\xdb,\xc3\xbf\xc7\xa7\xbd\xf0\xbe\xf9\xc9\xcb\n";  // 总价, 每千金均伤
-            continue;
-        }
-        while (!shown(*row)) row++;
-        std::string pr = web::price(*row++);
-        const size_t tab = pr.find('\t');
-        g += ',' + (tab == std::string::npos ? "," : pr.replace(tab, 1, ",")) + '\n';
-    }
-    return give(toutf8(g));
 }

@@ -6,8 +6,8 @@
 //   input.cpp     the page's own input (full-width forms) and the settings
 //   ranking.cpp   the pass: ranking, filter, listing, a build's line and
 //                 curve
-//   answers.cpp   builds left out, the next item, a build against the top,
-//                 the view as CSV
+//   answers.cpp   builds left out, the next item, a build against the top
+//   order.cpp     the view sorted by a column, twins folded, and as CSV
 //   build.cpp     the builds that complete the items held, the order to
 //                 buy a build, a build in the ranking of its own size
 //   leaders.cpp   the leaders at every armour

@@ -7,7 +7,7 @@
 // the item rows in the address.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { address, cells, chromium, consoleListings, engine, gain, pageRows } from './harness.mjs';
+import { address, cells, chromium, consoleListings, engine, gain, pageHead, pageRows } from './harness.mjs';
 
 // A tab on the link for test t, checked and closed after it.
 const { tab } = chromium();
@@ -90,9 +90,10 @@ async function csv(page, q) {
   assert.deepEqual(bytes.slice(0, 3), [0xef, 0xbb, 0xbf]);
   const lines = new TextDecoder().decode(new Uint8Array(bytes.slice(3))).split('\n');
   assert.equal(lines.pop(), '', 'the last line ends');
-  const head = consoleListings(q, [], [])[0].head.slice(0, 11).concat('NO');
-  assert.deepEqual(lines, [head, ...consoleView(q)].map(r => r.join(',')));
-  assert.equal(await page.$eval('#csv', a => a.getAttribute('download')), 'kelvora.csv');
+  const head = (await pageHead(page))[0];
+  const plain = r => [...r.slice(0, 11), r[11].replace('NO：', '')];
+  assert.deepEqual(lines, [head, ...consoleView(q).map(plain)].map(r => r.join(',')));
+  assert.match(await page.$eval('#csv', a => a.getAttribute('download')), new RegExp(`^kelvora-n${q.n}-armor100`));
 }
 
 // A pinned build's last cell: its 均伤 less the view's first, in points and
@@ -203,21 +204,26 @@ describe('the leader at every armour', () => {
 // ===== the page =====
 
 describe('headings and item rows', () => {
-  test('every heading of the ranking and the pinned table is explained, the two 暴击 and the two 特效 apart', async t => {
+  test('every heading of the ranking and the pinned table is explained and distinct, the two 暴击 and the two 特效 apart', async t => {
     const page = await tab(t, { n: '2', pin: '无尽羊刀' });
     for (const id of ['ranking', 'pinned']) {
-      const heads = await page.$$eval(`#${id} thead th`, ths => ths.map(th => [
-        th.textContent, th.title, document.getElementById(th.getAttribute('aria-describedby'))?.textContent]));
+      // The ranking's headings are buttons (they sort), described by the
+      // help's words; the pinned table's headings carry them as a title too.
+      const heads = await page.$$eval(`#${id} thead th`, ths => ths.map(th => {
+        const e = th.querySelector('button') || th;
+        return [th.textContent, e === th ? th.title : null, document.getElementById(e.getAttribute('aria-describedby'))?.textContent];
+      }));
       assert.equal(heads.length, id === 'ranking' ? 12 : 13);
+      assert.equal(new Set(heads.map(h => h[0])).size, heads.length, `${id}: distinct headings`);
       for (const [label, title, said] of heads) {
         assert.ok(said && said.length > 4, `${id}: ${label} is explained`);
-        assert.equal(title, said);
+        if (title !== null) assert.equal(title, said);
       }
-      const told = label => heads.filter(h => h[0] === label).map(h => h[2]);
-      assert.match(told('暴击')[0], /暴击率/);
-      assert.match(told('暴击')[1], /一次暴击/);
-      assert.match(told('特效')[0], /受护甲减免/);
-      assert.match(told('特效')[1], /不受护甲减免/);
+      const told = label => heads.find(h => h[0] === label)[2];
+      assert.match(told('暴击率'), /暴击率/);
+      assert.match(told('暴击伤害'), /一次暴击/);
+      assert.match(told('物理特效'), /受护甲减免/);
+      assert.match(told('真实特效'), /不受护甲减免/);
     }
     const help = await page.$eval('#help', e => e.textContent);
     for (const words of ['攻速收益', '均伤', 'NO', 'GBK', '羊刀岚切']) assert.ok(help.includes(words), words);

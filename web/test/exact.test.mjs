@@ -10,12 +10,15 @@ import { FIELDS, address, chromium, consoleListings, pageHead, pageRows, settled
 
 const { tab } = chromium();
 
-// The console's column labels against the page's: the same eleven, then
-// the position's.
+// The console's column labels against the page's: the same eleven, each
+// said in full where the console's two 暴击 and two 特效 read alike, all
+// twelve distinct, then the position's.
 async function sameHead(page, listing) {
   const [head] = await pageHead(page);
   assert.equal(head.length, 12);
-  assert.deepEqual(head.slice(0, 11), listing.head.slice(0, 11));
+  assert.equal(new Set(head).size, 12, head.join());
+  head.slice(0, 11).forEach((h, k) => assert.ok(h.includes(listing.head[k]), `${h} is the console's ${listing.head[k]}`));
+  assert.equal(head[11], 'NO');
 }
 
 // Type into a field as a player does, one event for the whole text.

@@ -40,6 +40,17 @@ describe('texts longer than any word', () => {
     assert.deepEqual(await pageRows(p), rows({ ...start, armor: '180', n: '2' }));
   });
 
+  test('a megabyte link, five values of 200,000 characters, opens with the state and the words of a plain one', async t => {
+    const long = ch => ch.repeat(200000);
+    const p = await tab(t, { n: '3', ad: long('1'), armor: long('9'), f: [long('a'), '饮血 ' + long('c')], pin: long('b'), x: long('x'), sort: long('-') });
+    assert.deepEqual(await marked(p), [['ad', '过长：最多 4096 字节'], ['armor', '过长：最多 4096 字节']]);
+    assert.match(await p.$eval('#m-word', e => e.textContent), /3 个筛选词或固定的组合过长/);
+    assert.deepEqual(await words(p), ['饮血']);
+    assert.deepEqual(await pageRows(p), rows({ n: '3' }, ['饮血']).slice(0, 20));
+    const link = await address(p);
+    assert.deepEqual([...link.searchParams.keys()].filter(k => !['ad', 'aps', 'gain', 'armor', 'pb', 'mq', 'sx', 'n'].includes(k)), ['f']);
+  });
+
   test('a 1.4-million-character filter word and pin, linked or typed, are left out with a word why', async t => {
     const p = await tab(t, { n: '3' });
     // A link is read as at start when Back reaches an entry the page did not write.
@@ -72,7 +83,7 @@ describe('NUL bytes and repeats', () => {
     assert.deepEqual(await p.$$eval('#pinned tbody tr', r => r.map(e => e.dataset.name)), ['无尽饮血']);
     assert.deepEqual(await p.$$eval('#absent li', l => l.map(e => e.firstChild.textContent)), ['无尽饮血\0xyz（不在本次组合中）']);
     const q = await tab(t, { n: '2', f: '无\0zzz' });
-    assert.equal(await q.$eval('#status', e => e.textContent), '没有找到');
+    assert.equal(await q.$eval('#status', e => e.textContent), '没有找到：名称含有 无\0zzz 的组合');
     assert.equal(consoleListings({ n: '2' }, ['无\0zzz'], []).length, 1, 'the console finds nothing either');
   });
 

@@ -140,7 +140,7 @@ test('with a table read, the ranking and every answer that follows it are the co
     assert.equal(kv.fixed(kv.curve(r[0], 100, 100, 1)[0], 2), r[6]);
   }
   // The CSV: every build of the view.
-  assert.deepEqual(kv.csv().split('\n').slice(1, -1), want.map(r => r.join(',')));
+  assert.deepEqual(kv.csv().split('\n').slice(1, -1), want.map(r => [...r.slice(0, 11), r[11].replace('NO：', '')].join(',')));
   // The compiled-in values back: the console's ranking without a file.
   kv.useItems([]);
   assert.deepEqual(answers().rows, before0.rows);

@@ -186,8 +186,9 @@ test('on paper: the settings as a line, the words, items left out and pins in fo
   const shown = sel => p.$$eval(sel, l => l.filter(e => e.getClientRects().length && getComputedStyle(e).visibility !== 'hidden').length);
   assert.equal(await shown('input'), 0, 'inputs');
   assert.equal(await shown('#csv'), 0, 'the CSV link');
-  assert.equal(await shown('button:not(#fold):not(#legend button)'), 0, 'buttons');
-  assert.deepEqual(await p.$$eval('#fold, #legend button', l => l.map(e => getComputedStyle(e).borderTopStyle)).then(s => [...new Set(s)]), ['none']);
+  // The ranking's headings are buttons (they sort): on paper, their text.
+  assert.equal(await shown('button:not(#fold):not(#legend button):not(#ranking thead button)'), 0, 'buttons');
+  assert.deepEqual(await p.$$eval('#fold, #legend button, #ranking thead button', l => l.map(e => getComputedStyle(e).borderTopStyle)).then(s => [...new Set(s)]), ['none']);
   assert.match(await p.$eval('#line', e => e.textContent), /^攻击力 100　攻速 0.8　.*组合数 2$/);
   assert.equal(await p.$eval('#words', e => e.innerText.trim()), '无尽');
   assert.equal(await p.$eval('#out-now', e => e.innerText.trim()), '排除：鞋子、饮血');
@@ -248,6 +249,9 @@ test('by keyboard: a removed word hands the focus on, the skip link reaches the 
   await p.keyboard.press('Enter');
   assert.equal(await focused(), 'box');
   assert.equal(new URL(p.url()).hash, '', 'the address keeps no fragment');
+  // The row of headings (buttons that sort) is one stop, then the rows.
+  await p.keyboard.press('Tab');
+  assert.equal(await p.evaluate(() => document.activeElement.matches('#ranking thead button')), true, 'a heading');
   await p.keyboard.press('Tab');
   const first = await p.$eval('#ranking tbody tr', tr => '固定 ' + tr.dataset.name);
   assert.equal(await focused(), first);
@@ -330,14 +334,15 @@ test('in 全部显示 the chart follows the rows at the top of the box as it scr
 
 // ===== axe-core =====
 
-test('axe-core finds no violation, wide, on a phone with the folds open, and dark', async t => {
+test('axe-core finds no violation, wide, on a phone with the folds open, dark, and sorted with twins folded', async t => {
   const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
   // With every part of the page filled: items held and left out, the next
   // item, the builds that complete it, the order to buy and the leader at
   // every armour too.
   const q = { n: '2', f: '无尽', pin: ['无尽羊刀', '无尽饮血'], own: '羊刀', x: '鞋子' };
-  for (const [what, viewport, features, open] of [['wide', DESK, [], false], ['phone', PHONE, [], true], ['dark', DESK, DARK, false]]) {
-    const p = await tab(t, q, viewport, features);
+  const cases = [['wide', DESK, [], false], ['phone', PHONE, [], true], ['dark', DESK, DARK, false], ['sorted', DESK, [], false, { sort: '-aps', same: '1' }]];
+  for (const [what, viewport, features, open, more = {}] of cases) {
+    const p = await tab(t, { ...q, ...more }, viewport, features);
     await chartDrawn(p);
     await p.waitForSelector('#leaders[aria-busy="false"] li');
     await p.waitForSelector('#order[aria-busy="false"] li');

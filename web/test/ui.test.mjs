@@ -319,8 +319,12 @@ test('in the whole list a focused pin stays with its build as the rows scroll', 
 
 test('a filter that finds nothing says so, keeps its words, and one can be removed', async t => {
   const p = await tab(t, { n: '2', f: ['无尽', '饮血', 'abc'] });
-  assert.equal(await p.$eval('#status', e => e.textContent), '没有找到');
+  // One line, with the words, in place of an empty box; nothing to show
+  // whole or to save.
+  assert.equal(await p.$eval('#status', e => e.textContent), '没有找到：名称含有 无尽、饮血、abc 的组合');
   assert.deepEqual(await pageRows(p), []);
+  assert.deepEqual(await p.evaluate(() => [document.getElementById('box').getClientRects().length, document.getElementById('all').disabled,
+    document.getElementById('csv').hasAttribute('href'), document.getElementById('csv').getAttribute('aria-disabled')]), [0, true, false, 'true']);
   assert.deepEqual(await p.$$eval('#words li', l => l.map(e => e.firstChild.textContent)), ['无尽', '饮血', 'abc']);
   await p.click('#words button[aria-label="去掉 abc"]');
   assert.deepEqual((await address(p)).searchParams.getAll('f'), ['无尽', '饮血']);
