@@ -54,6 +54,7 @@ const char* kv_itemfields();
 const char* kv_columns();
 int kv_arrange(int col, int same);
 const char* kv_rows(int from, int count);
+const char* kv_prices(int from, int count);
 }
 
 namespace {
@@ -216,6 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             touch(kv_columns());
             int from = in.number(), count = in.number();
             touch(kv_rows(from, count % 100000));
+            touch(kv_prices(from, count % 100000));
             break;
         }
         default:

@@ -191,6 +191,27 @@ TEST_F(ModelTest, NanDamageRanksLast) {
     }
 }
 
+// The ranking copied out is the ranking in place, record for record, the
+// search's slots left as they were: ties, both zeros, infinities, numbers
+// too small to be normal and NaNs among them.
+TEST_F(ModelTest, RankIntoIsRankInPlace) {
+    std::mt19937 rng(2027);
+    const float odd[] = {-0.0f, 0.0f, -1.5f, 2.0f, -INFINITY, INFINITY, 1e-40f, -1e-40f, std::nanf(""), 7.0f, 0.5f, -0.5f};
+    for (int round = 0; round < 200; round++) {
+        const int cnt = std::uniform_int_distribution<int>(0, round < 150 ? 200 : nslot)(rng);
+        const int values = std::uniform_int_distribution<int>(1, 12)(rng);
+        for (int s = 0; s < cnt; s++) {
+            comb[s].da = round % 2 ? odd[rng() % values] : (float)(rng() % values);
+            comb[s].ape = s;  // tag each record
+        }
+        std::vector<weapon> out((size_t)cnt + 1);
+        rankinto(cnt, out.data());
+        for (int s = 0; s < cnt; s++) ASSERT_EQ(comb[s].ape, s) << "the search's slots changed";
+        rank(cnt);
+        for (int s = 0; s < cnt; s++) ASSERT_EQ(out[(size_t)s].ape, comb[s].ape) << "position " << s << " of " << cnt;
+    }
+}
+
 // isort::first gives, among chosen builds of one damage, the one the
 // ranking lists first, whichever part of the sort's partitions they lie
 // in: many ties, sizes about the cutoff and up to every slot, the chosen

@@ -210,23 +210,31 @@ async function open(factory) {
     }),
     // Rows from..from+count-1 of the view: each as the listing prints it
     // (a folded one's name with its twins, as 电刀/飓风), its build's name
-    // and twins, the number of builds its twins make (1: none).
+    // and twins, the number of builds its twins make (1: none); where an
+    // item in force has a price, with the two cells that follow the twelve
+    // as `prices` (src/web/order.cpp's kv_prices): the build's total in
+    // gold and its 均伤 per 1,000 gold, '' where an item of it has none or
+    // for a total of 0.
     rows(from, count) {
-      return lines(call('rows', from, count)).map(l => {
+      const got = lines(call('rows', from, count)).map(l => {
         const a = l.indexOf('\t'), b = l.indexOf('\t', a + 1);
         return { ...row(l.slice(b + 1)), name: l.slice(0, a), twins: Number(l.slice(a + 1, b)) };
       });
+      const p = text(call('prices', from, count));
+      if (p) p.split('\n').forEach((pr, k) => { if (k < got.length) got[k].prices = pr.split('\t'); });
+      return got;
     },
     // The next item after the items held: { held, next }. held: the held
     // build's row as the console ranks builds of its size (null when none is
     // held); next: for each item neither held nor left out (out), best
     // first, the item, the build of the held items and it as the console
-    // ranks builds of that size (a row), and the gain of its shown 均伤 over
-    // the held build's ('' when none is held).
+    // ranks builds of that size (a row), the gain of its shown 均伤 over
+    // the held build's ('' when none is held), and the item's price ('' unless
+    // every item of that build has one).
     upgrades(held, out = []) {
       const got = lines(call('upgrades', bits(held), bits(out))).map(l => {
-        const [it, gain, ...line] = l.split('\t');
-        return { item: kv.items[it], gain, row: row(line.join('\t')) };
+        const [it, gain, price, ...line] = l.split('\t');
+        return { item: kv.items[it], gain, price, row: row(line.join('\t')) };
       });
       const own = held.length && got.length && !got[0].item ? got.shift().row : null;
       return { held: own, next: got };
@@ -242,15 +250,16 @@ async function open(factory) {
     },
     // The order in which to buy the items of the build of that name (of any
     // size), or of the view's first build ('' or none): a step an item,
-    // { item, gain, row }: the item bought, the row of the build the items
-    // so far make as the console ranks builds of that size, and the gain
-    // over the step before ('' for the first).
+    // { item, gain, price, row }: the item bought, the row of the build the
+    // items so far make as the console ranks builds of that size, the gain
+    // over the step before ('' for the first), and the item's price ('' unless
+    // every item of the build to buy has one).
     order(name = '') {
       const b = bytes(name);
       if (!b) return [];
       return lines(withBytes('order', b)).map(l => {
-        const [it, gain, ...line] = l.split('\t');
-        return { item: kv.items[it], gain, row: row(line.join('\t')) };
+        const [it, gain, price, ...line] = l.split('\t');
+        return { item: kv.items[it], gain, price, row: row(line.join('\t')) };
       });
     },
     // The build of that name, of any size, in the ranking of its size:

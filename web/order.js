@@ -3,7 +3,8 @@
 // build (folded, one a pin), the items in the order the engine gives (each
 // step the item whose build with those before it ranks first among builds
 // of that many items), each step's build with its 均伤, its gain over the
-// step before and its position among builds of its size.
+// step before, the item's price where every item of the build has one,
+// and its position among builds of its size.
 import { $, afterPaint } from './dom.js';
 import { st } from './state.js';
 
@@ -40,9 +41,11 @@ export function draw() {
 }
 
 // One item a step: the item bought, then the build so far, its 均伤, the
-// gain over the step before and its NO among builds of its size.
+// gain over the step before, the item's price (where the engine gives
+// one: every item of the build to buy has a price) and its NO among
+// builds of its size.
 function fill(ol, steps) {
-  ol.replaceChildren(...steps.map(({ item, gain, row }, k) => {
+  ol.replaceChildren(...steps.map(({ item, gain, price, row }, k) => {
     const li = document.createElement('li');
     li.dataset.name = row.name;
     const part = (cls, text) => {
@@ -55,6 +58,7 @@ function fill(ol, steps) {
     b.textContent = item;
     li.append(b, '　', part('build', row.name), '　均伤 ', part('da', row.cells[6]));
     if (gain) li.append('　', part('gain', gain));
+    if (price) li.append('　', part('price', price + ' 金'));
     li.append('　', part('no', row.cells[11] + '（' + (k + 1) + ' 件）'));
     return li;
   }));

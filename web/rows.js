@@ -8,9 +8,10 @@ import { st } from './state.js';
 // ===== rows and headings =====
 
 // Fills one table row from an engine row, in place: a header cell with
-// the pin control and the name, then eleven data cells (a cell after them,
-// as the pinned rows have, is left to its owner). Only what differs from
-// what the row shows is written, each text into its text node.
+// the pin control and the name, then eleven data cells and the row's
+// price cells, if it has prices (a cell after them, as the pinned rows
+// have, is left to its owner). Only what differs from what the row shows
+// is written, each text into its text node.
 export function fillRow(tr, row) {
   if (tr.cells.length < 12) {
     tr.textContent = '';
@@ -37,7 +38,26 @@ export function fillRow(tr, row) {
     const t = tr.cells[i].firstChild, v = cells[i] ?? '';
     if (t.nodeValue !== v) t.nodeValue = v;
   }
+  priceCells(tr, row.prices || []);
   tint(tr);
+}
+
+// The row's price cells (class price) after the twelve, one for each of
+// the engine's prices of the row (engine.js's show); none for a row
+// without them, where a cell of another owner may follow the twelve.
+function priceCells(tr, texts) {
+  const have = tr.querySelectorAll(':scope > td.price');
+  for (let k = texts.length; k < have.length; k++) have[k].remove();
+  texts.forEach((v, k) => {
+    let td = have[k];
+    if (!td) {
+      td = document.createElement('td');
+      td.className = 'price';
+      td.append('');
+      tr.append(td);
+    }
+    if (td.firstChild.nodeValue !== v) td.firstChild.nodeValue = v;
+  });
 }
 
 // Marks a row highlighted, or not, and with its build's colour in the

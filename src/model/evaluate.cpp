@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "model/introsort.h"
@@ -207,31 +208,58 @@ void empty(int x) {
 // Builds rank by their damage alone.
 bool compare(const weapon& x, const weapon& y) { return ahead(x.da, y.da); }
 
-// The ranking: the records sorted by the project's own introsort, so that
-// tied builds end up in the same order with every standard library. The
-// sort moves keys (a build's damage and its slot), not whole records:
-// only the damage is compared, so the keys end in the order the records
-// would. Then each record is moved once into its place, cycle by cycle.
-void rank(int cnt) {
-    struct key {
-        float da;
-        int at;  // the slot the build is in; its own slot once it is in place
-    };
-    static std::vector<key> keys;
+// A damage as an integer that orders builds as ahead() does: ahead(x, y)
+// exactly when order(x) > order(y). A NaN is 0, below every number; the
+// two zeros are one; a number's bits, its sign flipped (a negative one
+// all flipped), grow with it. The sort compares one integer rather than
+// two floats with a test for NaN, and gives the same order.
+static std::uint32_t order(float da) {
+    if (da != da) return 0;
+    if (da == 0) return 0x80000000u;
+    std::uint32_t b;
+    std::memcpy(&b, &da, sizeof b);
+    return b >> 31 ? ~b : b | 0x80000000u;
+}
+
+// The ranking's keys: a build's damage (order()) and its slot, sorted by
+// the project's own introsort, so that tied builds end up in the same
+// order with every standard library. Only the damage is compared, so the
+// keys end in the order the records' own sort would put them in.
+struct rankkey {
+    std::uint32_t da;  // order() of the build's damage
+    int at;            // the slot the build is in
+};
+static rankkey* rankkeys(int cnt) {
+    static std::vector<rankkey> keys;
     keys.resize((size_t)cnt);
-    for (int s = 0; s < cnt; s++) keys[(size_t)s] = {comb[s].da, s};
-    isort::sort(keys.data(), keys.data() + cnt, [](const key& x, const key& y) { return ahead(x.da, y.da); });
+    for (int s = 0; s < cnt; s++) keys[(size_t)s] = {order(comb[s].da), s};
+    isort::sort(keys.data(), keys.data() + cnt, [](const rankkey& x, const rankkey& y) { return x.da > y.da; });
+    return keys.data();
+}
+
+// The ranking in place: each record moved once into its place, cycle by
+// cycle (at follows a record to its own slot once it is there).
+void rank(int cnt) {
+    rankkey* keys = rankkeys(cnt);
     for (int r = 0; r < cnt; r++) {
-        if (keys[(size_t)r].at == r) continue;
+        if (keys[r].at == r) continue;
         const weapon v = comb[r];
         int to = r;
-        for (int from = keys[(size_t)r].at; from != r;) {
+        for (int from = keys[r].at; from != r;) {
             comb[to] = comb[from];
-            keys[(size_t)to].at = to;
+            keys[to].at = to;
             to = from;
-            from = keys[(size_t)from].at;
+            from = keys[from].at;
         }
         comb[to] = v;
-        keys[(size_t)to].at = to;
+        keys[to].at = to;
     }
+}
+
+// The ranking copied out: each record read from where the search left it,
+// independently of the others, so that the reads overlap where the cycles'
+// chain of slots waits on each one.
+void rankinto(int cnt, weapon* to) {
+    const rankkey* keys = rankkeys(cnt);
+    for (int r = 0; r < cnt; r++) to[r] = comb[keys[r].at];
 }

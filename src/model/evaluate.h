@@ -19,6 +19,7 @@ void funn(int x);                    // evaluate every build of x items into com
 void search(int x);                  // num1 slots of comb emptied, every build of x items put in from slot 0; t counts them
 void empty(int x);                   // num1 set for builds of x items, and that many slots of comb emptied
 void rank(int cnt);                  // sort comb[0..cnt) with compare
+void rankinto(int cnt, weapon* to);  // comb[0..cnt) in the order rank() gives, copied to to[0..cnt); comb unchanged
 
 // ===== inline rules =====
 // Defined here so that a caller rating or ranking many builds at once, as

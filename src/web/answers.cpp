@@ -11,7 +11,7 @@
 //   int kv_leave(items)      hides, as a filter does, every visible build of
 //                            the pass that holds one of the items; the builds
 //                            left visible (0: none). Positions are kept.
-//   const char* kv_upgrades(held, out)   first, when items are held, "-", two
+//   const char* kv_upgrades(held, out)   first, when items are held, "-", three
 //                            tabs and the held build's line as the console
 //                            lists it among builds of its size; then for
 //                            each item neither held nor left out (out), in
@@ -20,9 +20,11 @@
 //                            gain of the shown 均伤 over the held build's
 //                            shown 均伤 ("+d.dd (+p.pp%)", the percentage
 //                            left out where that shows 0.00; all empty when
-//                            none is held), a tab, then the build's line as
-//                            the console lists it in that ranking; a line
-//                            each. "" for more than four held.
+//                            none is held), a tab, the item's price where
+//                            every item of the build has one (else empty),
+//                            a tab, then the build's line as the console
+//                            lists it in that ranking; a line each. "" for
+//                            more than four held.
 //   const char* kv_gap(p, size)   the build of that name (in the pass, or of
 //                            another size in the ranking of its size)
 //                            against the first visible build, their shown
@@ -68,7 +70,7 @@ KV_EXPORT const char* kv_upgrades(int held, int out) {
         for (size_t r = 0; r < z.w.size(); r++)
             if (z.bits[r] == h) {
                 base = web::figure(z.w[r].da);
-                g += "-\t\t" + web::line(z, (int)r) + '\n';
+                g += "-\t\t\t" + web::line(z, (int)r) + '\n';
             }
     }
     const web::sized& z = web::ranked(cnt + 1);
@@ -79,7 +81,7 @@ KV_EXPORT const char* kv_upgrades(int held, int out) {
         while (!((b & ~h) >> it & 1)) it++;
         g += std::to_string(it) + '\t';
         if (cnt) g += web::gain(web::figure(z.w[r].da), base);
-        g += '\t' + web::line(z, (int)r) + '\n';
+        g += '\t' + web::stepprice(b, it) + '\t' + web::line(z, (int)r) + '\n';
     }
     return give(toutf8(g));
 }

@@ -21,9 +21,10 @@
 //                            build of k items that the console ranks first
 //                            among builds of k items: the item's number, a
 //                            tab, the gain over the step before ("" for the
-//                            first), a tab, that build's line as the console
-//                            lists it among builds of k items. "" if there
-//                            is no such build.
+//                            first), a tab, the item's price where every item
+//                            of the build bought has one (else empty), a tab,
+//                            that build's line as the console lists it among
+//                            builds of k items. "" if there is no such build.
 //   const char* kv_sized(p, size)   the build of that name (of any size): its
 //                            size, a tab, its line as the console lists it
 //                            among builds of its size; "" if none
@@ -84,7 +85,8 @@ KV_EXPORT const char* kv_order(const char* p, int size) {
         int it = 0;
         while (!((z.bits[r] & ~have) >> it & 1)) it++;
         const std::string f = web::figure(z.w[r].da);
-        g += std::to_string(it) + '\t' + (step > 1 ? web::gain(f, before) : "") + '\t' + web::line(z, (int)r) + '\n';
+        g += std::to_string(it) + '\t' + (step > 1 ? web::gain(f, before) : "") + '\t' + web::stepprice(want, it) + '\t'
+             + web::line(z, (int)r) + '\n';
         have = z.bits[r];
         before = f;
     }

@@ -18,6 +18,7 @@
 // All take text as (p, size), size bytes at p, and give results that stay
 // valid until the next call, kv_len() their size.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,5 +88,12 @@ bool priced();
 // A build's total price, a tab, and its 均伤 per 1,000 gold (empty for a
 // total of 0), as kv_price gives them; "" where an item of it has none.
 std::string price(const weapon& w);
+// A build's prices as figures: false where an item of it has none; else
+// its total in gold and its 均伤 per 1,000 gold (NaN for a total of 0),
+// which price() prints as the listing prints a 均伤.
+bool prices(const weapon& w, long long& total, double& perk);
+// The price of item it as a step towards the items of bits (a build), as
+// text; "" where an item of bits has none.
+std::string stepprice(std::uint32_t bits, int it);
 
 }  // namespace web

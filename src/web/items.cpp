@@ -52,6 +52,8 @@
 //                            alone. The table is put in force if taken: ''
 //                            then, else the console's refusal less its
 //                            "kelvora: ", "NAME:LINE: reason"
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -233,21 +235,39 @@ bool web::priced() {
     return false;
 }
 
-std::string web::price(const weapon& w) {
+// The total price of the items of bits; -1 where one of them has none.
+static long long cost(std::uint32_t bits) {
     long long total = 0;
     for (int it = 0; it < nitems; it++) {
-        if (!(w.has >> it & 1)) continue;
-        if (wr[it].price < 0) return "";
+        if (!(bits >> it & 1)) continue;
+        if (wr[it].price < 0) return -1;
         total += wr[it].price;
     }
-    if (!w.has) return "";
+    return total;
+}
+
+bool web::prices(const weapon& w, long long& total, double& perk) {
+    total = w.has ? cost(w.has) : -1;
+    if (total < 0) return false;
+    perk = total > 0 ? (double)w.da * 1000 / (double)total : std::nan("");
+    return true;
+}
+
+std::string web::price(const weapon& w) {
+    long long total;
+    double perk;
+    if (!prices(w, total, perk)) return "";
     std::string g = std::to_string(total) + '\t';
     if (total > 0) {
         char b[numlen];
         setfixed();
-        g.append(b, fmtflt(b, (double)w.da * 1000 / (double)total, 2));
+        g.append(b, fmtflt(b, perk, 2));
     }
     return g;
+}
+
+std::string web::stepprice(std::uint32_t bits, int it) {
+    return cost(bits) < 0 ? "" : std::to_string(wr[it].price);
 }
 
 KV_EXPORT int kv_priced() { return web::priced(); }

@@ -24,6 +24,11 @@
 //                            tab, its line as the listing prints it (a
 //                            folded build's name with its twin items
 //                            joined by "/", as 电刀/飓风)
+//   const char* kv_prices(from, count)   where an item in force has a
+//                            price, the prices of the same rows, a line each,
+//                            as kv_price gives them (a lone tab where an item
+//                            of the build has none); "" where no item has a
+//                            price
 //   const char* kv_csv()     the view as CSV: the headings, then a line a
 //                            row, the listing's figures as numbers and NO
 //                            as the plain position; where items have
@@ -277,6 +282,18 @@ KV_EXPORT const char* kv_rows(int from, int count) {
         g += rowline((size_t)r) + '\n';
     }
     return web::give(toutf8(g));
+}
+
+KV_EXPORT const char* kv_prices(int from, int count) {
+    if (!web::priced()) return web::give("");
+    current();
+    std::string g;
+    if (from < 0) from = 0;
+    for (long long r = from; r < (long long)from + count && r < (long long)ord.size(); r++) {
+        const std::string pr = web::price(comb[ord[r]]);
+        g += (pr.empty() ? "\t" : pr) + '\n';
+    }
+    return web::give(g);
 }
 
 // ===== the view as CSV =====

@@ -116,11 +116,14 @@ KV_EXPORT int kv_rank() {
         t = 0;
         return npass;
     }
+    // Ranked into the copy, then copied back: the records are read once
+    // each in the ranking's order, rather than moved in place and copied.
     search(num);
-    rank(t);
     npass = t;
     t = 0;
-    pass.assign(comb, comb + npass);
+    pass.resize((size_t)npass);
+    rankinto(npass, pass.data());
+    std::copy(pass.begin(), pass.end(), comb);
     passmade = now;
     passloops[0] = i, passloops[1] = j, passloops[2] = k, passloops[3] = m, passloops[4] = n;
     return npass;

@@ -93,6 +93,18 @@ describe('items as data', () => {
     const row = csv.find(l => l.startsWith('无尽饮血,'));
     assert.match(row, /^无尽饮血,260,0\.800,25,0,0,136\.50,.*,6500,21\.00$/);
     assert.match(csv.find(l => l.startsWith('无尽破败,')), /,,$/);
+    // Each row of the view, sorted or folded, carries its own build's prices.
+    for (const [sort, same] of [['', false], ['da', false], ['-ad', true]]) {
+      const { visible } = kv.view([], [], sort, same);
+      const rows = kv.rows(0, visible);
+      assert.equal(rows.length, same ? visible : 190);
+      assert.ok(visible < 190 || !same, 'twins folded');
+      for (const r of rows) {
+        const p = kv.price(r.name);
+        assert.deepEqual(r.prices, p ? [p.total, p.perK] : ['', ''], `${r.name}, sorted by ${sort || 'the console'}`);
+      }
+    }
+    kv.view([], []);
     kv.useItems([]);
     kv.rank();
     assert.match(kv.csv().split('\n')[0], /,NO$/, 'no price, no column');
