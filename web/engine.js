@@ -203,11 +203,10 @@ async function open(factory) {
       return { total, visible };
     },
     // The columns: each one's key in the address and its heading, in the
-    // listing's order.
-    columns: lines(call('columns')).map(l => {
-      const [key, head] = l.split('\t');
-      return { key, head };
-    }),
+    // listing's order, then, where an item in force has a price, the
+    // build's total price and its 均伤 per 1,000 gold; kept up to date as
+    // the table changes.
+    columns: [],
     // Rows from..from+count-1 of the view: each as the listing prints it
     // (a folded one's name with its twins, as 电刀/飓风), its build's name
     // and twins, the number of builds its twins make (1: none); where an
@@ -304,10 +303,14 @@ async function open(factory) {
   // the table: the compiled-in ones, removed or not, then those added.
   const rows = compiled => lines(call('itemtable', compiled)).map(l => l.split('\t'));
   const table = compiled => rows(compiled).map(r => r.slice(1));
-  // The names in force, after any change of the table.
+  // The names and the columns in force, after any change of the table.
   const named = () => {
     const t = text(call('items')).trim();
     kv.items = t ? t.split(' ') : [];
+    kv.columns = lines(call('columns')).map(l => {
+      const [key, head] = l.split('\t');
+      return { key, head };
+    });
   };
   named();
   Object.assign(kv, {

@@ -2,15 +2,20 @@
 // The view as the page lists it: the visible builds of the pass in the
 // console's order or sorted by one column, twins folded or not, and the
 // view as CSV. Text as entry.cpp says. A column is numbered 1-12 in the
-// listing's order (1 the build's name, 12 its position NO); c sorts by
-// column c lowest first, -c highest first, 0 keeps the console's order.
+// listing's order (1 the build's name, 12 its position NO), then, where an
+// item in force has a price, 13 the build's total price and 14 its 均伤
+// per 1,000 gold (a build without prices, or of a total of 0, has no
+// number there); c sorts by column c lowest first, -c highest first, 0
+// keeps the console's order.
 // Ties keep the console's order either way, and a build keeps its NO.
 // A column is compared as the listing prints it, so that builds whose
 // figures read the same are tied.
 //
 //   const char* kv_columns()   a line a column: its key in the page's
 //                            address, a tab, its heading (distinct ones:
-//                            the listing's two 暴击 and two 特效 told apart)
+//                            the listing's two 暴击 and two 特效 told apart),
+//                            the two price columns after the twelve where
+//                            an item in force has a price
 //   int kv_arrange(col, same)  the view of the pass as it is now (filtered,
 //                            items left out) put in the order of col, with
 //                            twins folded when same is 1: builds that
@@ -29,14 +34,16 @@
 //                            as kv_price gives them (a lone tab where an item
 //                            of the build has none); "" where no item has a
 //                            price
-//   const char* kv_csv()     the view as CSV: the headings, then a line a
-//                            row, the listing's figures as numbers and NO
-//                            as the plain position; where items have
-//                            prices, then 总价 and 每千金均伤 (kv_price),
-//                            empty where an item of the build has none
+//   const char* kv_csv()     the view as CSV: the headings of kv_columns,
+//                            then a line a row, the listing's figures as
+//                            numbers and NO as the plain position; where
+//                            items have prices, then 总价 and 每千金均伤
+//                            (kv_price), empty where an item of the build
+//                            has none
 // The view is the last kv_arrange's, made again for the same column and
 // folding when the pass or its filter has changed since.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -60,11 +67,16 @@ struct column {
     const char* head;  // the page's heading, and the CSV's
 };
 
-constexpr column columns[12] = {
+// The listing's twelve, then the two price columns.
+constexpr column columns[14] = {
     {"name", "组合"},      {"ad", "ad"},          {"aps", "攻速"},       {"crit", "暴击率"},
     {"flat", "物穿"},      {"pct", "穿透"},       {"da", "均伤"},        {"hit", "不暴击"},
     {"crithit", "暴击伤害"}, {"onhit", "物理特效"}, {"true", "真实特效"}, {"no", "NO"},
+    {"price", "总价"},     {"perk", "每千金均伤"},
 };
+
+// The columns in force: the price columns only where an item has a price.
+int ncolumns() { return web::priced() ? 14 : 12; }
 
 // The view: slots of comb in the order shown, the first build of each
 // row's twins, and how many builds each row's twins make.
@@ -100,8 +112,19 @@ double printed(double v, int prec) {
     return std::strtod(b, nullptr);
 }
 
-// The key of column c (2-11) of a build: its figure as printed.
+// The key of column c (2-11, 13-14) of a build: its figure as printed;
+// NaN for a price column where the build has no price, or a total of 0
+// its 均伤 per 1,000 gold.
 double figure(const weapon& w, int c) {
+    if (c == 13 || c == 14) {
+        long long total;
+        double perk;
+        if (!web::prices(w, total, perk)) return std::nan("");
+        if (c == 13) return (double)total;
+        if (perk != perk) return perk;  // a total of 0
+        setfixed();  // as price() prints it
+        return printed(perk, 2);
+    }
     switch (c) {
         case 2: return w.ad;
         case 3: return printed(w.adsp, 3);
@@ -203,7 +226,7 @@ std::string folded(const weapon& first, std::uint32_t all, const int cls[maxitem
 
 KV_EXPORT const char* kv_columns() {
     std::string g;
-    for (const column& c : columns) g += std::string(c.key) + '\t' + c.head + '\n';
+    for (int k = 0; k < ncolumns(); k++) g += std::string(columns[k].key) + '\t' + columns[k].head + '\n';
     return web::give(g);
 }
 
@@ -233,7 +256,7 @@ KV_EXPORT int kv_arrange(int col, int same) {
         shownas.push_back(same && cnt[x] > 1 ? folded(comb[all[x]], held[x], cls) : std::string());
     }
     const int c = col < 0 ? -col : col;
-    if (c < 1 || c > 12 || (c == 12 && col > 0)) return (int)ord.size();
+    if (c < 1 || c > ncolumns() || (c == 12 && col > 0)) return (int)ord.size();
     std::vector<size_t> at(ord.size());
     for (size_t x = 0; x < at.size(); x++) at[x] = x;
     if (c == 12) {
@@ -302,8 +325,7 @@ KV_EXPORT const char* kv_csv() {
     current();
     const bool priced = web::priced();
     std::string g;
-    for (const column& c : columns) g += std::string(g.empty() ? "" : ",") + c.head;
-    if (priced) g += ",总价,每千金均伤";
+    for (int k = 0; k < ncolumns(); k++) g += std::string(k ? "," : "") + columns[k].head;
     g = togbk(g) + '\n';
     for (size_t r = 0; r < ord.size(); r++) {
         const std::string l = rowline(r);
