@@ -57,6 +57,7 @@
 #include "web/entry.h"
 #include "web/gbk.h"
 #include "web/pool.h"
+#include "web/twins.h"
 
 // ===== columns =====
 
@@ -140,110 +141,30 @@ double figure(const weapon& w, int c) {
     return 0;
 }
 
-// ===== twins =====
-
-// An item's values and rules, as a build takes them: its on-hit damage
-// is a question's answer where its rule says so.
-bool alike(int a, int b) {
-    const weapon &x = wp[a], &y = wp[b];
-    const rule &r = wr[a], &q = wr[b];
-    const auto hit = [](const rule& u) { return u.ask == 1 ? adepb : u.ask == 2 ? ademq : u.ask == 3 ? adesx : u.hit; };
-    return x.ad == y.ad && x.adsp == y.adsp && x.crit == y.crit && x.adbk1 == y.adbk1 && x.adbk2 == y.adbk2
-        && x.ade == y.ade && x.ape == y.ape && r.pen == q.pen && r.stack == q.stack && hit(r) == hit(q)
-        && r.tru == q.tru && r.critd == q.critd && r.price == q.price;
-}
-
-// Each item's twin class: the first item whose values and rules are its own.
-void classes(int cls[maxitems]) {
-    for (int a = 0; a < nitems; a++) {
-        cls[a] = a;
-        for (int b = 0; b < a; b++)
-            if (alike(a, b)) {
-                cls[a] = b;
-                break;
-            }
-    }
-}
-
-// A build's twins' key: its items' classes as a sorted list, and its
-// figures bit for bit.
-struct twinkey {
-    std::uint64_t sig;
-    std::uint32_t adsp, da;
-    int ad, crit, adbk1, adbk2, ade, ape, critup, pad_ = 0;  // pad_: no padding bytes unset
-    bool operator==(const twinkey& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
-};
-struct twinhash {
-    size_t operator()(const twinkey& k) const {
-        std::uint64_t h = 1469598103934665603ull;
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(&k);
-        for (size_t b = 0; b < sizeof k; b++) h = (h ^ p[b]) * 1099511628211ull;
-        return (size_t)h;
-    }
-};
-
-twinkey keyof(const weapon& w, const int cls[maxitems]) {
-    twinkey k{};
-    const std::uint32_t bits = web::items(w);
-    int c[maxitems], n = 0;
-    for (int it = 0; it < nitems; it++)
-        if (bits >> it & 1) c[n++] = cls[it];
-    std::sort(c, c + n);
-    for (int x = 0; x < n; x++) k.sig = k.sig * 64 + (std::uint64_t)c[x] + 1;
-    std::memcpy(&k.adsp, &w.adsp, 4);
-    std::memcpy(&k.da, &w.da, 4);
-    k.ad = w.ad, k.crit = w.crit, k.adbk1 = w.adbk1, k.adbk2 = w.adbk2, k.ade = w.ade, k.ape = w.ape;
-    k.critup = w.critup;
-    return k;
-}
-
-// The name of a folded row: the first build's items in its name's order,
-// each that has twins in the row written with them, joined by "/".
-std::string folded(const weapon& first, std::uint32_t all, const int cls[maxitems]) {
-    const std::uint32_t mine = web::items(first);
-    const std::string_view name = first.name.sv();
-    std::string g;
-    for (size_t p = 0; p < name.size();) {
-        int it = 0;  // the build's item whose name stands at p
-        while (it < nitems && !((mine >> it & 1) && wp[it].name.n && name.substr(p, wp[it].name.n) == wp[it].name.sv())) it++;
-        if (it == nitems) return std::string(name);  // not its items' names: as it is
-        std::string alt;
-        int cnt = 0;
-        for (int o = 0; o < nitems; o++) {
-            if (!(all >> o & 1) || cls[o] != cls[it] || (o != it && (mine >> o & 1))) continue;
-            if (cnt++) alt += '/';
-            alt += wp[o].name.sv();
-        }
-        g += cnt > 1 ? alt : std::string(wp[it].name.sv());
-        p += wp[it].name.n;
-    }
-    return g;
-}
-
 }  // namespace
 
 // ===== the view =====
 
 KV_EXPORT const char* kv_columns() {
     std::string g;
-    for (int k = 0; k < ncolumns(); k++) g += std::string(columns[k].key) + '\t' + columns[k].head + '\n';
+    for (int x = 0; x < ncolumns(); x++) g += std::string(columns[x].key) + '\t' + columns[x].head + '\n';
     return web::give(g);
 }
 
 KV_EXPORT int kv_arrange(int col, int same) {
     madecol = col, madesame = same, madefrom = builds();
     int cls[maxitems];
-    classes(cls);
+    web::classes(cls);
     std::vector<int> all;      // the visible slots, in the console's order
     for (int s = 0; s < num1 && !comb[s].name.empty(); s++)
         if (web::shown(comb[s])) all.push_back(s);
     // Twins: each build's row (its first twin's place in all), and each
     // row's items.
-    std::unordered_map<twinkey, int, twinhash> first;
+    std::unordered_map<web::twinkey, int, web::twinhash> first;
     std::vector<int> head(all.size()), cnt(all.size(), 0);
     std::vector<std::uint32_t> held(all.size(), 0);
     for (size_t x = 0; x < all.size(); x++) {
-        const int h = first.emplace(keyof(comb[all[x]], cls), (int)x).first->second;
+        const int h = first.emplace(web::keyof(comb[all[x]], cls), (int)x).first->second;
         head[x] = h;
         cnt[h]++;
         held[h] |= web::items(comb[all[x]]);
@@ -253,7 +174,7 @@ KV_EXPORT int kv_arrange(int col, int same) {
         if (same && head[x] != (int)x) continue;
         ord.push_back(all[x]);
         size.push_back(cnt[head[x]]);
-        shownas.push_back(same && cnt[x] > 1 ? folded(comb[all[x]], held[x], cls) : std::string());
+        shownas.push_back(same && cnt[x] > 1 ? web::folded(comb[all[x]], held[x], cls) : std::string());
     }
     const int c = col < 0 ? -col : col;
     if (c < 1 || c > ncolumns() || (c == 12 && col > 0)) return (int)ord.size();
@@ -325,7 +246,7 @@ KV_EXPORT const char* kv_csv() {
     current();
     const bool priced = web::priced();
     std::string g;
-    for (int k = 0; k < ncolumns(); k++) g += std::string(k ? "," : "") + columns[k].head;
+    for (int x = 0; x < ncolumns(); x++) g += std::string(x ? "," : "") + columns[x].head;
     g = togbk(g) + '\n';
     for (size_t r = 0; r < ord.size(); r++) {
         const std::string l = rowline(r);
