@@ -19,13 +19,14 @@ export default [
     },
   },
   // The page's modules run in the browser, after emscripten's script,
-  // which defines the engine's module factory; the leaders' helper runs
+  // which defines the engine's module factory and, in the built page, its
+  // WebAssembly (kelvoraWasm, src/web/pack.js); the leaders' helper runs
   // in a worker.
   {
     files: ['*.js'],
     languageOptions: {
       sourceType: 'module',
-      globals: { ...globals.browser, ...globals.worker, createKelvora: 'readonly' },
+      globals: { ...globals.browser, ...globals.worker, createKelvora: 'readonly', kelvoraWasm: 'readonly', kelvoraModule: 'writable' },
     },
   },
   // The tests and tools run under node, and hand functions to the page.

@@ -11,6 +11,7 @@
 import { $, afterPaint } from './dom.js';
 import { source } from './engine.js';
 import { st } from './state.js';
+import * as wasm from './wasm.js';
 
 const TO = 300;         // the last armour covered
 // Armours worked out in one task: an input that comes while one runs
@@ -77,11 +78,12 @@ function here(mine) {
 
 // ===== the helper =====
 // A worker with an engine of its own (the page's module and binding, from
-// their text), which ranks each pass again and works its leaders out off
-// the page's thread: worked out here, they keep an input that comes
-// meanwhile waiting, on a slow machine for a second. None where workers
-// cannot start (null); one that fails, or does not answer in time (a
-// watchdog), hands the work back to the page.
+// their text, on the compiled WebAssembly module posted to it, or on its
+// bytes where the module cannot be posted), which ranks each pass again
+// and works its leaders out off the page's thread: worked out here, they
+// keep an input that comes meanwhile waiting, on a slow machine for a
+// second. None where workers cannot start (null); one that fails, or does
+// not answer in time (a watchdog), hands the work back to the page.
 let worker, dog = 0, patience = 0;
 function helper() {
   if (worker !== undefined) return worker;
@@ -95,7 +97,9 @@ function helper() {
   } catch (e) {
     return worker;
   }
+  give(worker);
   worker.onmessage = ({ data }) => {
+    if (data.want) return worker.postMessage({ wasm: wasm.bytes() });
     if (data.token !== token) return watch();   // alive, still on an older pass
     clearTimeout(dog);
     if (data.runs) got(data.runs);
@@ -106,6 +110,17 @@ function helper() {
     fail();
   };
   return worker;
+}
+
+// Gives the helper the page's compiled module, once; where a module cannot
+// be posted, its bytes, from which it compiles its own. (A module that
+// cannot be taken on arriving, the worker asks the bytes for: want.)
+function give(w) {
+  try {
+    w.postMessage({ wasm: wasm.module() });
+  } catch {
+    w.postMessage({ wasm: wasm.bytes() });
+  }
 }
 
 // Gives the helper its time to answer from now: after that, it is taken
@@ -131,8 +146,15 @@ function fail() {
 // It runs in the worker from its text, on the binding and the module's
 // factory it is given there, and so names nothing of this file.
 function helped(engine, createKelvora) {
-  const ready = engine.open(createKelvora);
+  let given;
+  const ready = new Promise(r => { given = r; }).then(m => {
+    if (!(m instanceof WebAssembly.Module)) return engine.open(() => createKelvora({ wasmBinary: m }));
+    self.kelvoraModule = m;
+    return engine.open(createKelvora);
+  });
+  addEventListener('messageerror', () => postMessage({ want: 'bytes' }));
   addEventListener('message', async ({ data }) => {
+    if ('wasm' in data) return given(data.wasm);
     try {
       const kv = await ready;
       if (kv.settings(data.values).length) throw new Error('settings refused');

@@ -12,10 +12,11 @@ import './media.css';
 import './answers.css';
 import './items.css';
 import './ranking.css';
+import './start.css';
 import * as choices from './choices.js';
 import * as csv from './csv.js';
 import * as curves from './curves.js';
-import { $ } from './dom.js';
+import { $, afterPaint } from './dom.js';
 import * as engine from './engine.js';
 import * as filters from './filters.js';
 import * as form from './form.js';
@@ -29,6 +30,7 @@ import * as roving from './roving.js';
 import { fromLink, put, remember, st, take } from './state.js';
 import * as table from './table.js';
 import * as twins from './twins.js';
+import * as wasm from './wasm.js';
 import * as whole from './whole.js';
 
 // Puts a recorded or linked state on the page and ranks it.
@@ -44,11 +46,16 @@ function load(rec) {
 // first ranking with every setting and filter of the link already applied.
 // Until then the page (whose fields already hold the start-up values) is
 // inert and says it is loading; a browser that cannot run the engine is
-// told so.
+// told so. The build wrote the start-up values' first rows into the page;
+// for an address that asks for others (data-asked, prefill.js) they are
+// taken out before anything is painted, their room kept. The engine opens
+// once the first frame is painted, on the module compiled meanwhile.
 async function start() {
+  if (document.documentElement.dataset.asked !== undefined) $('ranking').tBodies[0].replaceChildren();
   narrow.wire();
   print.wire();
   try {
+    await Promise.all([wasm.compiled, new Promise(r => afterPaint(r))]);
     st.kv = await engine.open(createKelvora);
   } catch (e) {
     $('status').textContent = '此浏览器无法运行本页的计算引擎（WebAssembly 未能启动：' + e.message + '）。';
@@ -83,7 +90,11 @@ async function start() {
 // ===== the engine failing =====
 
 // An error that is the engine's: the page says so, starts a new engine and
-// ranks the player's settings, words and pins on it again.
+// ranks the player's settings, words and pins on it again. A setting typed
+// as the old engine failed (one it faulted reading, or one typed while
+// the page waited for a new engine) was never taken: the new engine reads
+// it, as typing it would have, so that the ranking is at the text the
+// field shows.
 async function failed(ev, err) {
   if (!(err instanceof engine.Failure)) return;
   ev.preventDefault();
@@ -101,6 +112,9 @@ async function failed(ev, err) {
   }
   st.recovering = false;
   main.inert = false;
+  const eff = st.eff;
+  take();
+  if (st.eff !== eff) remember(!st.typing);
   render();
   alert.textContent = '计算引擎出过错，已重新启动；设置、装备数值、筛选和固定的组合都保留着。';
 }

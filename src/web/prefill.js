@@ -7,6 +7,10 @@
 // page of the ranking holds, whose room is kept until they come. The page
 // then paints its first frame as it will stay, instead of moving when the
 // engine is ready.
+// It writes in the ranking's first page for the start-up values too, as
+// web/rows.js draws it, and a script in the head that marks the page
+// (data-asked) when its address asks for anything else, so that those rows
+// are never shown for it (web/start.css, web/main.js).
 // usage: node prefill.js IN OUT MODULE BINDING BUNDLE
 //   (BUNDLE: the folder of esbuild's main.js and main.css)
 'use strict';
@@ -41,6 +45,56 @@ function inner(name) {
   return text;
 }
 
+// The head's script: marks the page (data-asked on <html>) unless every
+// parameter of its address is a setting, once, at its start-up value: the
+// written-in rows are then not the ones it asks for. It runs before the
+// body is parsed, and so before anything is painted.
+function asks(start) {
+  const q = new URLSearchParams(location.search);
+  for (const k of q.keys()) {
+    if (!Object.hasOwn(start, k) || q.getAll(k).length > 1 || q.get(k) !== start[k]) {
+      document.documentElement.dataset.asked = '';
+      return;
+    }
+  }
+}
+
+// The ranking's first page for the start-up values: its head, its rows,
+// the status line and the pager, each as web/table.js and web/rows.js draw
+// them, so that the engine, drawing the same, changes nothing on screen.
+// The ranking stays busy (aria-busy) until the engine has drawn it.
+function ranking(page, kv) {
+  const total = kv.rank();
+  const { head, rows } = kv.show(0, kv.page);
+  const help = i => {
+    const m = page.match(new RegExp(`<dd id="col-${i}">([^<]*)</dd>`));
+    if (!m) {
+      console.error(`prefill: ${input} should explain column ${i} in plain text`);
+      process.exit(1);
+    }
+    return m[1].replace(/"/g, '&quot;');   // text as the source writes it, for an attribute
+  };
+  const ths = head.map((h, i) => `<th scope="col" aria-describedby="col-${i}" title="${help(i)}">${esc(i === head.length - 1 ? 'NO' : h)}</th>`);
+  const trs = rows.map(r => {
+    const label = esc('固定 ' + r.name);
+    const tds = r.cells.slice(1, 12).map(c => `<td>${esc(c)}</td>`).join('');
+    return `<tr data-name="${esc(r.name)}"><th scope="row" style="--c: transparent;"><button type="button" class="pin" aria-pressed="false" aria-label="${label}"></button>${esc(r.name)}</th>${tds}</tr>`;
+  });
+  const key = head.map(esc).join('&#9;');
+  page = once(page, '<table id="ranking"><thead></thead><tbody></tbody></table>',
+    `<table id="ranking" aria-busy="true"><thead data-key="${key}"><tr>${ths.join('')}</tr></thead><tbody>${trs.join('')}</tbody></table>`);
+  const status = page.match(/<p id="status" role="status">([^<]*)(<span class="slow">[^<]*<\/span>)<\/p>/);
+  if (!status) {
+    console.error(`prefill: ${input} should hold the status line`);
+    process.exit(1);
+  }
+  page = once(page, status[0], `<p id="status" role="status"><span class="pre">共 ${total} 个组合</span><span class="wait">${status[1]}</span>${status[2]}</p>`);
+  page = once(page, '<span id="where"></span>', `<span id="where">${rows.length ? '1–' + rows.length + ' / ' + total : ''}</span>`);
+  page = once(page, '<button type="button" id="prev">', '<button type="button" id="prev" disabled>');
+  if (rows.length >= total) page = once(page, '<button type="button" id="next">', '<button type="button" id="next" disabled>');
+  return page;
+}
+
 (async () => {
   const engine = await load(binding);
   const narrow = await load(path.join(path.dirname(binding), 'narrow.js'));
@@ -63,5 +117,7 @@ function inner(name) {
     page = once(page, row + '</div>', row + kv.items.map(w =>
       `<button type="button" data-${key}="${esc(w)}" aria-pressed="false">${esc(w)}</button>`).join('') + '</div>');
   }
+  page = ranking(page, kv);
+  page = once(page, '</head>', '<script>(' + asks + ')(' + JSON.stringify(kv.start) + ');</script>\n</head>');
   fs.writeFileSync(output, page);
 })();

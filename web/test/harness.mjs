@@ -124,6 +124,26 @@ export async function settled(page) {
   { polling: 'mutation', timeout: 20000 });
 }
 
+// Puts in the page, in place of its engine, a new one whose export
+// kv_<name> faults as a WebAssembly trap does: rank, the pass a change asks
+// for; set, the reading of a typed setting. Until then the new engine
+// answers as any other, at its start-up settings with the compiled-in items.
+// It is put in once every part of the page is drawn (none busy): a part
+// still being worked out for the first pass, drawn late, would otherwise
+// meet the fault first, and the engine be replaced before the test's own
+// change reaches it.
+export async function faulty(page, name) {
+  await page.waitForFunction(() => !document.querySelector('[aria-busy="true"]'), { polling: 'mutation', timeout: 20000 });
+  await page.evaluate(async name => {
+    const { st, engine } = window.kelvora;
+    st.kv = await engine.open(async () => {
+      const M = await createKelvora();
+      M['_kv_' + name] = () => { throw new WebAssembly.RuntimeError('memory access out of bounds'); };
+      return M;
+    });
+  }, name);
+}
+
 // Sets a field's text as a paste does, one input event for all of it, and
 // waits for the ranking to settle.
 export async function paste(page, selector, text) {

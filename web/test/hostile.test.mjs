@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
-import { address, chromium, consoleListings, open, pagePath, pageRows, pageURL, paste, settled } from './harness.mjs';
+import { address, chromium, consoleListings, faulty, open, pagePath, pageRows, pageURL, paste, settled } from './harness.mjs';
 
 const c = chromium();
 const { tab } = c;
@@ -143,23 +143,21 @@ test('a composition re-ranks nothing and leaves the address; its end is typing',
 });
 
 test('an engine that fails is said, replaced, and given the player\'s settings, words and pins again', async t => {
-  const p = await open(c.browser, { n: '3', f: '饮血', pin: '无尽羊刀饮血' });
-  t.after(() => p.close());
-  // The engine's pass faults as a WebAssembly trap does.
-  await p.evaluate(async () => {
-    const { st, engine } = window.kelvora;
-    st.kv = await engine.open(async () => {
-      const M = await createKelvora();
-      M._kv_rank = () => { throw new WebAssembly.RuntimeError('memory access out of bounds'); };
-      return M;
-    });
-  });
-  await paste(p, '#f-armor', '150');
-  await p.waitForFunction(() => /已重新启动/.test(document.getElementById('alert').textContent));
-  assert.deepEqual(await pageRows(p), rows({ ...start, armor: '150', n: '3' }, ['饮血']));
-  assert.deepEqual(await p.$$eval('#pinned tbody tr', r => r.map(e => e.dataset.name)), ['无尽羊刀饮血']);
-  assert.equal(await p.evaluate(() => document.querySelector('main').inert), false);
-  assert.ok(p.errors.every(e => /memory access out of bounds/.test(e)), p.errors.join('\n'));
+  // The engine faults, as a WebAssembly trap does, on the pass the typed
+  // armour asks for, or on reading the typed armour itself.
+  for (const fault of ['rank', 'set']) {
+    const p = await open(c.browser, { n: '3', f: '饮血', pin: '无尽羊刀饮血' });
+    t.after(() => p.close());
+    await faulty(p, fault);
+    await paste(p, '#f-armor', '150');
+    await p.waitForFunction(() => /已重新启动/.test(document.getElementById('alert').textContent));
+    await settled(p);
+    assert.deepEqual(await pageRows(p), rows({ ...start, armor: '150', n: '3' }, ['饮血']), fault);
+    assert.deepEqual(await p.$$eval('#pinned tbody tr', r => r.map(e => e.dataset.name)), ['无尽羊刀饮血'], fault);
+    assert.equal((await address(p)).searchParams.get('armor'), '150', fault);
+    assert.equal(await p.evaluate(() => document.querySelector('main').inert), false, fault);
+    assert.ok(p.errors.every(e => /memory access out of bounds/.test(e)), p.errors.join('\n'));
+  }
 });
 
 describe('served over http', () => {

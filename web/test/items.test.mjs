@@ -11,7 +11,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { address, chromium, consoleListings, engine, native, pageRows, paste, settled } from './harness.mjs';
+import { address, chromium, consoleListings, engine, faulty, native, pageRows, paste, settled } from './harness.mjs';
 
 // ===== files =====
 
@@ -303,23 +303,21 @@ test('a bad file changes nothing, and its alert names the line in the console\'s
 });
 
 test('an engine that fails is replaced and given the item table again', async t => {
-  const p = await c.tab(t, { n: '2', it: '幕刃:60:12.5:0:30' });
-  await p.evaluate(async () => {
-    const { st, engine } = window.kelvora;
-    st.kv = await engine.open(async () => {
-      const M = await createKelvora();
-      M._kv_rank = () => { throw new WebAssembly.RuntimeError('memory access out of bounds'); };
-      return M;
-    });
-  });
-  p.errors.length = 0;
-  await paste(p, '#f-armor', '150');
-  await p.waitForFunction(() => /已重新启动/.test(document.getElementById('alert').textContent));
-  await settled(p);
-  assert.deepEqual(await pageRows(p), consoleRows({ n: '2', armor: '150' }, ['--items', FILES[0].path]));
-  assert.deepEqual(await links(p), ['幕刃:60:12.5:0:30']);
-  assert.ok(p.errors.every(e => /memory access out of bounds/.test(e)), p.errors.join('\n'));
-  p.errors.length = 0;
+  // The engine faults on the pass the typed armour asks for, or on reading
+  // the typed armour itself, which it then never took.
+  for (const fault of ['rank', 'set']) {
+    const p = await c.tab(t, { n: '2', it: '幕刃:60:12.5:0:30' });
+    await faulty(p, fault);
+    p.errors.length = 0;
+    await paste(p, '#f-armor', '150');
+    await p.waitForFunction(() => /已重新启动/.test(document.getElementById('alert').textContent));
+    await settled(p);
+    assert.deepEqual(await pageRows(p), consoleRows({ n: '2', armor: '150' }, ['--items', FILES[0].path]), fault);
+    const a = (await address(p)).searchParams;
+    assert.deepEqual([a.get('armor'), a.getAll('it')], ['150', ['幕刃:60:12.5:0:30']], fault);
+    assert.ok(p.errors.every(e => /memory access out of bounds/.test(e)), p.errors.join('\n'));
+    p.errors.length = 0;
+  }
 });
 
 test('axe-core finds no violation in the section with a refused field, a note and an alert, on a phone and dark', async t => {
