@@ -182,6 +182,13 @@ describe('sorted by any column, as the console\'s listing sorted so', () => {
       const r = await tab(t, { ...q, it: pricedLinks, sort, p: '21' });
       assert.deepEqual(await pageRows(r), sorted(all, k, down).slice(20, 40), `sort=${sort}`);
       assert.equal(await r.$eval(`th[aria-sort="${down ? 'descending' : 'ascending'}"] button`, b => b.dataset.col), sort.replace('-', ''));
+      if (down) {
+        // The table put back: no price, no price column, the console's order.
+        await r.click('#items-reset');
+        await settled(r);
+        assert.deepEqual(await pageRows(r), consoleListings(q).at(-1).rows.slice(0, 20));
+        assert.equal((await address(r)).searchParams.get('sort'), null);
+      }
     }
   });
 });
