@@ -23,7 +23,7 @@ export default [
   // WebAssembly (kelvoraWasm, src/web/pack.js); the leaders' helper runs
   // in a worker.
   {
-    files: ['*.js'],
+    files: ['*.js', 'engine/*.js'],
     languageOptions: {
       sourceType: 'module',
       globals: { ...globals.browser, ...globals.worker, createKelvora: 'readonly', kelvoraWasm: 'readonly', kelvoraModule: 'writable' },

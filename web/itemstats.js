@@ -124,10 +124,13 @@ export function draw() {
 // ===== changes =====
 
 // The items in force as the engine now holds them: a new ranking, and a new
-// address, when they differ from those the page ranked.
+// address, when they differ from those the page ranked. A sort by a column
+// the table no longer has (a price column, no price left) goes back to the
+// console's order.
 function follow(its) {
   if (its.join('\n') === st.its.join('\n')) return false;
   st.its = its;
+  if (!st.kv.columns.some(c => c.key === st.sort.replace(/^-/, ''))) st.sort = '';
   again();
   return true;
 }

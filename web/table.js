@@ -61,7 +61,6 @@ export function draw() {
     t.removeAttribute('aria-busy');
     fillBody(tbody, rows);
   }
-  prices(t, st.kv.priced());
   $('all').setAttribute('aria-pressed', String(st.all));
   const first = start + 1;
   const none = view.visible === 0;
@@ -91,26 +90,6 @@ export function draw() {
 function nothing() {
   const words = st.words.length ? '：名称含有 ' + st.words.join('、') + ' 的组合' : '';
   return '没有找到' + words + (st.out.length ? '（排除了 ' + st.out.join('、') + '）' : '');
-}
-
-// The headings of the two price columns after the console's twelve, where
-// the rows have the engine's prices (engine.js's rows: a build's total and
-// its 均伤 per 1,000 gold, which fillRow puts in); taken away otherwise.
-const PRICES = [['总价', '组合里各件装备的价格之和（装备文件或链接给出的价格）。'],
-  ['每千金均伤', '每 1000 金的均伤：均伤乘以 1000，除以总价。']];
-function prices(t, on) {
-  const head = t.tHead.rows[0];
-  if (!head) return;
-  while (head.cells.length > 12) head.lastChild.remove();
-  if (!on) return;
-  for (const [label, title] of PRICES) {
-    const th = document.createElement('th');
-    th.className = 'price';
-    th.scope = 'col';
-    th.title = title;
-    th.textContent = label;
-    head.append(th);
-  }
 }
 
 // Connects the pager: each press changes the page shown, or opens or

@@ -2,15 +2,20 @@
 // The view as the page lists it: the visible builds of the pass in the
 // console's order or sorted by one column, twins folded or not, and the
 // view as CSV. Text as entry.cpp says. A column is numbered 1-12 in the
-// listing's order (1 the build's name, 12 its position NO); c sorts by
-// column c lowest first, -c highest first, 0 keeps the console's order.
+// listing's order (1 the build's name, 12 its position NO), then, where an
+// item in force has a price, 13 the build's total price and 14 its 均伤
+// per 1,000 gold (a build without prices, or of a total of 0, has no
+// number there); c sorts by column c lowest first, -c highest first, 0
+// keeps the console's order.
 // Ties keep the console's order either way, and a build keeps its NO.
 // A column is compared as the listing prints it, so that builds whose
 // figures read the same are tied.
 //
 //   const char* kv_columns()   a line a column: its key in the page's
 //                            address, a tab, its heading (distinct ones:
-//                            the listing's two 暴击 and two 特效 told apart)
+//                            the listing's two 暴击 and two 特效 told apart),
+//                            the two price columns after the twelve where
+//                            an item in force has a price
 //   int kv_arrange(col, same)  the view of the pass as it is now (filtered,
 //                            items left out) put in the order of col, with
 //                            twins folded when same is 1: builds that
@@ -29,14 +34,16 @@
 //                            as kv_price gives them (a lone tab where an item
 //                            of the build has none); "" where no item has a
 //                            price
-//   const char* kv_csv()     the view as CSV: the headings, then a line a
-//                            row, the listing's figures as numbers and NO
-//                            as the plain position; where items have
-//                            prices, then 总价 and 每千金均伤 (kv_price),
-//                            empty where an item of the build has none
+//   const char* kv_csv()     the view as CSV: the headings of kv_columns,
+//                            then a line a row, the listing's figures as
+//                            numbers and NO as the plain position; where
+//                            items have prices, then 总价 and 每千金均伤
+//                            (kv_price), empty where an item of the build
+//                            has none
 // The view is the last kv_arrange's, made again for the same column and
 // folding when the pass or its filter has changed since.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +57,7 @@
 #include "web/entry.h"
 #include "web/gbk.h"
 #include "web/pool.h"
+#include "web/twins.h"
 
 // ===== columns =====
 
@@ -60,11 +68,16 @@ struct column {
     const char* head;  // the page's heading, and the CSV's
 };
 
-constexpr column columns[12] = {
+// The listing's twelve, then the two price columns.
+constexpr column columns[14] = {
     {"name", "组合"},      {"ad", "ad"},          {"aps", "攻速"},       {"crit", "暴击率"},
     {"flat", "物穿"},      {"pct", "穿透"},       {"da", "均伤"},        {"hit", "不暴击"},
     {"crithit", "暴击伤害"}, {"onhit", "物理特效"}, {"true", "真实特效"}, {"no", "NO"},
+    {"price", "总价"},     {"perk", "每千金均伤"},
 };
+
+// The columns in force: the price columns only where an item has a price.
+int ncolumns() { return web::priced() ? 14 : 12; }
 
 // The view: slots of comb in the order shown, the first build of each
 // row's twins, and how many builds each row's twins make.
@@ -100,8 +113,19 @@ double printed(double v, int prec) {
     return std::strtod(b, nullptr);
 }
 
-// The key of column c (2-11) of a build: its figure as printed.
+// The key of column c (2-11, 13-14) of a build: its figure as printed;
+// NaN for a price column where the build has no price, or a total of 0
+// its 均伤 per 1,000 gold.
 double figure(const weapon& w, int c) {
+    if (c == 13 || c == 14) {
+        long long total;
+        double perk;
+        if (!web::prices(w, total, perk)) return std::nan("");
+        if (c == 13) return (double)total;
+        if (perk != perk) return perk;  // a total of 0
+        setfixed();  // as price() prints it
+        return printed(perk, 2);
+    }
     switch (c) {
         case 2: return w.ad;
         case 3: return printed(w.adsp, 3);
@@ -117,110 +141,30 @@ double figure(const weapon& w, int c) {
     return 0;
 }
 
-// ===== twins =====
-
-// An item's values and rules, as a build takes them: its on-hit damage
-// is a question's answer where its rule says so.
-bool alike(int a, int b) {
-    const weapon &x = wp[a], &y = wp[b];
-    const rule &r = wr[a], &q = wr[b];
-    const auto hit = [](const rule& u) { return u.ask == 1 ? adepb : u.ask == 2 ? ademq : u.ask == 3 ? adesx : u.hit; };
-    return x.ad == y.ad && x.adsp == y.adsp && x.crit == y.crit && x.adbk1 == y.adbk1 && x.adbk2 == y.adbk2
-        && x.ade == y.ade && x.ape == y.ape && r.pen == q.pen && r.stack == q.stack && hit(r) == hit(q)
-        && r.tru == q.tru && r.critd == q.critd && r.price == q.price;
-}
-
-// Each item's twin class: the first item whose values and rules are its own.
-void classes(int cls[maxitems]) {
-    for (int a = 0; a < nitems; a++) {
-        cls[a] = a;
-        for (int b = 0; b < a; b++)
-            if (alike(a, b)) {
-                cls[a] = b;
-                break;
-            }
-    }
-}
-
-// A build's twins' key: its items' classes as a sorted list, and its
-// figures bit for bit.
-struct twinkey {
-    std::uint64_t sig;
-    std::uint32_t adsp, da;
-    int ad, crit, adbk1, adbk2, ade, ape, critup, pad_ = 0;  // pad_: no padding bytes unset
-    bool operator==(const twinkey& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
-};
-struct twinhash {
-    size_t operator()(const twinkey& k) const {
-        std::uint64_t h = 1469598103934665603ull;
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(&k);
-        for (size_t b = 0; b < sizeof k; b++) h = (h ^ p[b]) * 1099511628211ull;
-        return (size_t)h;
-    }
-};
-
-twinkey keyof(const weapon& w, const int cls[maxitems]) {
-    twinkey k{};
-    const std::uint32_t bits = web::items(w);
-    int c[maxitems], n = 0;
-    for (int it = 0; it < nitems; it++)
-        if (bits >> it & 1) c[n++] = cls[it];
-    std::sort(c, c + n);
-    for (int x = 0; x < n; x++) k.sig = k.sig * 64 + (std::uint64_t)c[x] + 1;
-    std::memcpy(&k.adsp, &w.adsp, 4);
-    std::memcpy(&k.da, &w.da, 4);
-    k.ad = w.ad, k.crit = w.crit, k.adbk1 = w.adbk1, k.adbk2 = w.adbk2, k.ade = w.ade, k.ape = w.ape;
-    k.critup = w.critup;
-    return k;
-}
-
-// The name of a folded row: the first build's items in its name's order,
-// each that has twins in the row written with them, joined by "/".
-std::string folded(const weapon& first, std::uint32_t all, const int cls[maxitems]) {
-    const std::uint32_t mine = web::items(first);
-    const std::string_view name = first.name.sv();
-    std::string g;
-    for (size_t p = 0; p < name.size();) {
-        int it = 0;  // the build's item whose name stands at p
-        while (it < nitems && !((mine >> it & 1) && wp[it].name.n && name.substr(p, wp[it].name.n) == wp[it].name.sv())) it++;
-        if (it == nitems) return std::string(name);  // not its items' names: as it is
-        std::string alt;
-        int cnt = 0;
-        for (int o = 0; o < nitems; o++) {
-            if (!(all >> o & 1) || cls[o] != cls[it] || (o != it && (mine >> o & 1))) continue;
-            if (cnt++) alt += '/';
-            alt += wp[o].name.sv();
-        }
-        g += cnt > 1 ? alt : std::string(wp[it].name.sv());
-        p += wp[it].name.n;
-    }
-    return g;
-}
-
 }  // namespace
 
 // ===== the view =====
 
 KV_EXPORT const char* kv_columns() {
     std::string g;
-    for (const column& c : columns) g += std::string(c.key) + '\t' + c.head + '\n';
+    for (int x = 0; x < ncolumns(); x++) g += std::string(columns[x].key) + '\t' + columns[x].head + '\n';
     return web::give(g);
 }
 
 KV_EXPORT int kv_arrange(int col, int same) {
     madecol = col, madesame = same, madefrom = builds();
     int cls[maxitems];
-    classes(cls);
+    web::classes(cls);
     std::vector<int> all;      // the visible slots, in the console's order
     for (int s = 0; s < num1 && !comb[s].name.empty(); s++)
         if (web::shown(comb[s])) all.push_back(s);
     // Twins: each build's row (its first twin's place in all), and each
     // row's items.
-    std::unordered_map<twinkey, int, twinhash> first;
+    std::unordered_map<web::twinkey, int, web::twinhash> first;
     std::vector<int> head(all.size()), cnt(all.size(), 0);
     std::vector<std::uint32_t> held(all.size(), 0);
     for (size_t x = 0; x < all.size(); x++) {
-        const int h = first.emplace(keyof(comb[all[x]], cls), (int)x).first->second;
+        const int h = first.emplace(web::keyof(comb[all[x]], cls), (int)x).first->second;
         head[x] = h;
         cnt[h]++;
         held[h] |= web::items(comb[all[x]]);
@@ -230,10 +174,10 @@ KV_EXPORT int kv_arrange(int col, int same) {
         if (same && head[x] != (int)x) continue;
         ord.push_back(all[x]);
         size.push_back(cnt[head[x]]);
-        shownas.push_back(same && cnt[x] > 1 ? folded(comb[all[x]], held[x], cls) : std::string());
+        shownas.push_back(same && cnt[x] > 1 ? web::folded(comb[all[x]], held[x], cls) : std::string());
     }
     const int c = col < 0 ? -col : col;
-    if (c < 1 || c > 12 || (c == 12 && col > 0)) return (int)ord.size();
+    if (c < 1 || c > ncolumns() || (c == 12 && col > 0)) return (int)ord.size();
     std::vector<size_t> at(ord.size());
     for (size_t x = 0; x < at.size(); x++) at[x] = x;
     if (c == 12) {
@@ -302,8 +246,7 @@ KV_EXPORT const char* kv_csv() {
     current();
     const bool priced = web::priced();
     std::string g;
-    for (const column& c : columns) g += std::string(g.empty() ? "" : ",") + c.head;
-    if (priced) g += ",总价,每千金均伤";
+    for (int x = 0; x < ncolumns(); x++) g += std::string(x ? "," : "") + columns[x].head;
     g = togbk(g) + '\n';
     for (size_t r = 0; r < ord.size(); r++) {
         const std::string l = rowline(r);

@@ -28,11 +28,12 @@ const gbkOf = (() => {
 const items = name => name.match(/../gu);
 const bytes = name => items(name).map(w => gbkOf.get(w)).join('');
 
-// The console's rows sorted by column k (0-11) lowest first, or highest
-// first if down, as the figures read; ties, and figures that are no
-// number, after the rest in either way, keep the console's order.
+// The console's rows sorted by column k (0-11, or 12-13 for the prices
+// priced() puts after them) lowest first, or highest first if down, as the
+// figures read; ties, and figures that are no number (an empty price),
+// after the rest in either way, keep the console's order.
 function sorted(rows, k, down) {
-  const key = r => (k === 0 ? bytes(r[0]) : Number(k === 11 ? r[11].replace('NO：', '') : r[k]));
+  const key = r => (k === 0 ? bytes(r[0]) : k === 11 ? Number(r[11].replace('NO：', '')) : r[k] === '' ? NaN : Number(r[k]));
   return rows.map((r, at) => ({ r, at, v: key(r) })).sort((a, b) => {
     const na = Number.isNaN(a.v), nb = Number.isNaN(b.v);
     if (na || nb) return na - nb || a.at - b.at;
@@ -76,18 +77,46 @@ function merged(rows) {
 
 // ===== sorting =====
 
+// An item table with prices, as a link gives it and as the console's item
+// file: two items of one price (builds tied on 总价), two of price 0 (a
+// total of 0: no 每千金均伤), the rest none (no price at all).
+const PRICED = { 无尽: [80, 0, 25, 0, 3400], 饮血: [80, 0, 0, 0, 3400], 破败: [40, 25, 0, 0, 3000], 羊刀: [25, 50, 0, 0, 2600], 电刀: [0, 40, 25, 0, 0], 飓风: [0, 40, 25, 0, 0] };
+const pricedLinks = Object.entries(PRICED).map(([w, v]) => `${w}:${v.slice(0, 4).join(':')}:价格=${v[4]}`);
+const pricedFile = Object.entries(PRICED).map(([w, v]) => `${w} ${v.slice(0, 4).join(' ')} 价格=${v[4]}\n`).join('');
+
+// The console's rows with the price table, each with its total from the
+// file's prices and its 均伤 per 1,000 gold as the engine prints it (kv's
+// price), both '' where an item of it has no price, the second '' for a
+// total of 0.
+function withPrices(kv, rows) {
+  return rows.map(r => {
+    const its = items(r[0]);
+    if (!its.every(w => w in PRICED)) return [...r, '', ''];
+    const total = its.reduce((a, w) => a + PRICED[w][4], 0);
+    return [...r, String(total), total ? kv.price(r[0]).perK : ''];
+  });
+}
+
 describe('sorted by any column, as the console\'s listing sorted so', () => {
-  test('every column both ways, with a filter and a folded view too, from the engine', async () => {
+  test('every column both ways, the prices\' too, with a filter and a folded view too, from the engine', async t => {
     const kv = await engine();
-    for (const [q, words, same] of [[{ n: '3' }, [], false], [{ ...START, n: '2', armor: '250' }, ['饮血'], false], [{ ...START, n: '4', armor: '60' }, [], true]]) {
-      const all = consoleListings(q, words).at(-1).rows;
-      const want = same ? merged(all).map(g => g.row) : all;
+    const dir = mkdtempSync(join(tmpdir(), 'kelvora-prices-')), file = join(dir, 'items.txt');
+    t.after(() => rmSync(dir, { recursive: true, force: true }));
+    writeFileSync(file, pricedFile);
+    for (const [q, words, same, priced] of [[{ n: '3' }, [], false], [{ ...START, n: '2', armor: '250' }, ['饮血'], false],
+      [{ ...START, n: '2' }, [], false, true], [{ ...START, n: '3', armor: '60' }, ['无尽'], true, true], [{ ...START, n: '4', armor: '60' }, [], true]]) {
+      kv.useItems(priced ? pricedLinks : []);
       kv.settings({ ...kv.start, ...q });
+      kv.rank();
+      const listed = consoleListings(q, words, ['/'], priced ? ['--items', file] : []).at(-1).rows;
+      const all = priced ? withPrices(kv, listed) : listed;
+      const want = same ? merged(all).map(g => g.row) : all;
+      assert.deepEqual(kv.columns.slice(12).map(c => c.head), priced ? ['总价', '每千金均伤'] : []);
       kv.columns.forEach(({ key }, k) => {
         for (const down of [false, true]) {
           const sort = (down ? '-' : '') + key;
           const { visible } = kv.view(words, [], sort, same);
-          const got = kv.rows(0, visible).map(r => r.cells.slice(1));
+          const got = kv.rows(0, visible).map(r => [...r.cells.slice(1), ...(r.prices ?? [])]);
           assert.deepEqual(got, sorted(want, k, down).map(r => r.slice(1)), `${JSON.stringify(q)} ${words} sort=${sort} same=${same}`);
         }
       });
@@ -131,6 +160,36 @@ describe('sorted by any column, as the console\'s listing sorted so', () => {
     // A sort the page does not know is the console's order.
     const u = await tab(t, { ...q, sort: 'nope' });
     assert.deepEqual(await pageRows(u), all.slice(0, 20));
+  });
+
+  test('the price headings sort as the others, and sort=price or sort=-perk reopens sorted', async t => {
+    const dir = mkdtempSync(join(tmpdir(), 'kelvora-prices-')), file = join(dir, 'items.txt');
+    t.after(() => rmSync(dir, { recursive: true, force: true }));
+    writeFileSync(file, pricedFile);
+    const q = { ...START, n: '2' }, kv = await engine();
+    kv.useItems(pricedLinks);
+    kv.settings({ ...kv.start, ...q });
+    kv.rank();
+    const all = withPrices(kv, consoleListings(q, [], ['/'], ['--items', file]).at(-1).rows);
+    const p = await tab(t, { ...q, it: pricedLinks });
+    assert.equal(await p.$eval('#ranking thead button[data-col="perk"]', b => b.getAttribute('aria-describedby')), 'col-13');
+    await p.click('#ranking thead button[data-col="perk"]');
+    await settled(p);
+    assert.deepEqual(await pageRows(p), sorted(all, 13, true).slice(0, 20), 'most 均伤 per 1,000 gold first');
+    assert.equal((await address(p)).searchParams.get('sort'), '-perk');
+    assert.equal(await p.$eval('th[aria-sort="descending"] button', b => b.dataset.col), 'perk');
+    for (const [sort, k, down] of [['price', 12, false], ['-perk', 13, true]]) {
+      const r = await tab(t, { ...q, it: pricedLinks, sort, p: '21' });
+      assert.deepEqual(await pageRows(r), sorted(all, k, down).slice(20, 40), `sort=${sort}`);
+      assert.equal(await r.$eval(`th[aria-sort="${down ? 'descending' : 'ascending'}"] button`, b => b.dataset.col), sort.replace('-', ''));
+      if (down) {
+        // The table put back: no price, no price column, the console's order.
+        await r.click('#items-reset');
+        await settled(r);
+        assert.deepEqual(await pageRows(r), consoleListings(q).at(-1).rows.slice(0, 20));
+        assert.equal((await address(r)).searchParams.get('sort'), null);
+      }
+    }
   });
 });
 
