@@ -94,6 +94,14 @@ export function wire(render) {
   document.addEventListener('pointerdown', e => {
     if (shownFor && !e.target.closest?.('button.sort')) hide();
   });
-  // The heading scrolls with the box and the page: the tooltip goes.
-  $('box').addEventListener('scroll', () => { if (shownFor) hide(); }, { passive: true });
+  // The heading scrolls with the box: the tooltip follows it while the box
+  // shows it whole (the focus on a heading out of sight scrolls it in, and
+  // the tooltip it showed, placed before, goes under it), and goes once the
+  // heading leaves.
+  $('box').addEventListener('scroll', () => {
+    if (!shownFor) return;
+    const r = shownFor.getBoundingClientRect(), box = $('box').getBoundingClientRect();
+    if (r.left >= box.left - 1 && r.right <= box.right + 1) show(shownFor);
+    else hide();
+  }, { passive: true });
 }

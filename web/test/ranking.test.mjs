@@ -342,7 +342,10 @@ test('a heading is explained on focus and on a tap at 360 px, and closed by Esca
   assert.equal((await address(p)).searchParams.get('sort'), '-ad', 'and sorts');
   await p.tap('#h-result');
   assert.equal(await tip(), null, 'a tap elsewhere closes it');
+  // The focus scrolls the box to the heading: the tip is read once the
+  // frame after it has handled that scroll.
   await p.focus('#ranking thead button[data-col="onhit"]');
+  await p.evaluate(() => new Promise(r => requestAnimationFrame(r)));
   assert.equal((await tip())[0], await p.$eval('#col-9', e => e.textContent), 'the focus explains');
   await p.keyboard.press('Escape');
   assert.equal(await tip(), null, 'Escape closes it');
