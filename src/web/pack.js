@@ -31,10 +31,12 @@ function once(pattern, to) {
 
 // ===== the WebAssembly, gzipped =====
 
+// (emcc 3.1.6 writes it as wasmBinaryFile="data:...", 3.1.69 inside
+// findWasmBinary(): the one data: URL with a payload, either way.)
 let wasm;
-once(/wasmBinaryFile="data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)"/, m => {
+once(/"data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)"/, m => {
   wasm = Buffer.from(m[1], 'base64');
-  return 'wasmBinaryFile="data:application/octet-stream;base64,"';
+  return '"data:application/octet-stream;base64,"';
 });
 if (wasm.subarray(0, 4).toString('latin1') !== '\0asm') fail('holds no WebAssembly where emcc puts it');
 const gz = zlib.gzipSync(wasm, { level: 9 });
