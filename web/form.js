@@ -60,13 +60,20 @@ export function wire(next) {
   const f = $('settings');
   const ours = e => FIELDS.includes(e.target.name);
   f.addEventListener('submit', e => e.preventDefault());
-  f.addEventListener('input', e => {
-    if (ours(e) && !e.isComposing && !st.composing) typed(e.target, next);
+  fields(f, ours, input => typed(input, next));
+}
+
+// Hands each text typed into a field of box that ours picks to take, as it
+// comes, but a text an input method is composing only once committed; a
+// field left (change) ends the typing that one history entry holds.
+export function fields(box, ours, take) {
+  box.addEventListener('input', e => {
+    if (ours(e) && !e.isComposing && !st.composing) take(e.target);
   });
-  f.addEventListener('compositionstart', () => { st.composing = true; });
-  f.addEventListener('compositionend', e => {
+  box.addEventListener('compositionstart', () => { st.composing = true; });
+  box.addEventListener('compositionend', e => {
     st.composing = false;
-    if (ours(e)) typed(e.target, next);
+    if (ours(e)) take(e.target);
   });
-  f.addEventListener('change', () => { st.typing = false; });
+  box.addEventListener('change', () => { st.typing = false; });
 }

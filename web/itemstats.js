@@ -9,6 +9,7 @@
 // of the format (ranges, messages, shortest forms, the file's lines) is
 // the engine's (engine.js); this module lays it out.
 import { $ } from './dom.js';
+import { fields } from './form.js';
 import { again, remember, st } from './state.js';
 
 // The fields, item by item and value by value, as last laid out, and the
@@ -199,15 +200,7 @@ function make() {
 export function wire(render, next) {
   const body = $('items-table').tBodies[0];
   const ours = e => e.target.dataset?.it !== undefined;
-  body.addEventListener('input', e => {
-    if (ours(e) && !e.isComposing && !st.composing) typed(e.target, next);
-  });
-  body.addEventListener('compositionstart', () => { st.composing = true; });
-  body.addEventListener('compositionend', e => {
-    st.composing = false;
-    if (ours(e)) typed(e.target, next);
-  });
-  body.addEventListener('change', () => { st.typing = false; });
+  fields(body, ours, input => typed(input, next));
   $('items-reset').addEventListener('click', () => {
     st.kv.useItems([]);
     replaced(render, '');
