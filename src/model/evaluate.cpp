@@ -256,10 +256,46 @@ void rank(int cnt) {
     }
 }
 
+// A record copied as whole 8-byte words, all loaded before any is stored.
+// WebAssembly has no wider moves: there a record's assignment is a call to
+// memcpy, which copies it 4 bytes at a time, and the ranking's scattered
+// reads take twice as long. (Words of a type that may alias any other, so
+// that the compiler neither misreads them nor folds them back into a call.)
+static void copyrec(weapon& to, const weapon& from) {
+#if defined(__GNUC__)
+    typedef std::uint64_t __attribute__((__may_alias__, __aligned__(alignof(weapon)))) word;
+    typedef std::uint32_t __attribute__((__may_alias__)) half;
+    static_assert(sizeof(weapon) == 10 * 8 + 4 && alignof(weapon) == 4, "copyrec() copies 84 bytes");
+    const word* s = reinterpret_cast<const word*>(&from);
+    word* d = reinterpret_cast<word*>(&to);
+    const word v0 = s[0], v1 = s[1], v2 = s[2], v3 = s[3], v4 = s[4], v5 = s[5], v6 = s[6], v7 = s[7], v8 = s[8], v9 = s[9];
+    const half w = reinterpret_cast<const half*>(&from)[20];
+    d[0] = v0, d[1] = v1, d[2] = v2, d[3] = v3, d[4] = v4, d[5] = v5, d[6] = v6, d[7] = v7, d[8] = v8, d[9] = v9;
+    reinterpret_cast<half*>(&to)[20] = w;
+#else
+    to = from;
+#endif
+}
+
 // The ranking copied out: each record read from where the search left it,
-// independently of the others, so that the reads overlap where the cycles'
-// chain of slots waits on each one.
+// independently of the others. The records of the next block of ranks
+// are touched first (a byte at each end and one between: a record spans
+// up to three cache lines), so that their reads are under way while a
+// block is copied: with a table too large for the cache, each read would
+// otherwise wait its turn. (touched is summed into a volatile, so that
+// the reads are made.)
+static volatile unsigned sink;
 void rankinto(int cnt, weapon* to) {
     const rankkey* keys = rankkeys(cnt);
-    for (int r = 0; r < cnt; r++) to[r] = comb[keys[r].at];
+    constexpr int block = 32;
+    unsigned touched = 0;
+    for (int b = 0; b < cnt; b += block) {
+        const int e = b + block < cnt ? b + block : cnt, next = e + block < cnt ? e + block : cnt;
+        for (int r = e; r < next; r++) {
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(comb + keys[r].at);
+            touched += p[0] + p[sizeof(weapon) / 2] + p[sizeof(weapon) - 1];
+        }
+        for (int r = b; r < e; r++) copyrec(to[r], comb[keys[r].at]);
+    }
+    sink = touched;
 }

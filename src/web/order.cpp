@@ -48,7 +48,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "dialogue/format.h"
@@ -156,20 +155,20 @@ KV_EXPORT int kv_arrange(int col, int same) {
     int cls[maxitems];
     web::classes(cls);
     std::vector<int> all;      // the visible slots, in the console's order
+    all.reserve((size_t)num1);
     for (int s = 0; s < num1 && !comb[s].name.empty(); s++)
         if (web::shown(comb[s])) all.push_back(s);
-    // Twins: each build's row (its first twin's place in all), and each
-    // row's items.
-    std::unordered_map<web::twinkey, int, web::twinhash> first;
-    std::vector<int> head(all.size()), cnt(all.size(), 0);
+    // Twins: each build's row (its first twin's place in all), and, for a
+    // folded row of twins, the items its builds hold.
+    const std::vector<int> head = web::rows(all, cls);
+    std::vector<int> cnt(all.size(), 0);
     std::vector<std::uint32_t> held(all.size(), 0);
-    for (size_t x = 0; x < all.size(); x++) {
-        const int h = first.emplace(web::keyof(comb[all[x]], cls), (int)x).first->second;
-        head[x] = h;
-        cnt[h]++;
-        held[h] |= web::items(comb[all[x]]);
-    }
+    for (size_t x = 0; x < all.size(); x++) cnt[head[x]]++;
+    if (same)
+        for (size_t x = 0; x < all.size(); x++)
+            if (cnt[head[x]] > 1) held[head[x]] |= web::items(comb[all[x]]);
     ord.clear(), size.clear(), shownas.clear();
+    ord.reserve(all.size()), size.reserve(all.size()), shownas.reserve(all.size());
     for (size_t x = 0; x < all.size(); x++) {
         if (same && head[x] != (int)x) continue;
         ord.push_back(all[x]);

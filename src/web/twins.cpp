@@ -4,10 +4,11 @@
 // row named with them all (电刀/飓风).
 #include "web/twins.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 
+#include "model/evaluate.h"
 #include "model/model.h"
 #include "web/pool.h"
 
@@ -38,20 +39,56 @@ void web::classes(int cls[maxitems]) {
 
 // ===== builds alike =====
 
-// A build's twins' key, as its classes (classes()) make it.
+// A build's twins' key, as its classes (classes()) make it: how many of
+// its items are of each class, three bits a class (a build holds at most
+// five), classes 0-20 in sig and the rest in sig2, so that no order of the
+// items need be found.
 web::twinkey web::keyof(const weapon& w, const int cls[maxitems]) {
     twinkey key{};
-    const std::uint32_t bits = web::items(w);
-    int c[maxitems], held = 0;  // the classes of the build's items
-    for (int it = 0; it < nitems; it++)
-        if (bits >> it & 1) c[held++] = cls[it];
-    std::sort(c, c + held);
-    for (int x = 0; x < held; x++) key.sig = key.sig * 64 + (std::uint64_t)c[x] + 1;
+    for (std::uint32_t bits = w.has; bits; bits &= bits - 1) {
+        const int c = cls[__builtin_ctz(bits)];  // the class of the lowest item left
+        if (c < 21) key.sig += std::uint64_t{1} << (3 * c);
+        else key.sig2 += std::uint64_t{1} << (3 * (c - 21));
+    }
     std::memcpy(&key.adsp, &w.adsp, 4);
     std::memcpy(&key.da, &w.da, 4);
     key.ad = w.ad, key.crit = w.crit, key.adbk1 = w.adbk1, key.adbk2 = w.adbk2, key.ade = w.ade, key.ape = w.ape;
     key.critup = w.critup;
     return key;
+}
+
+// In a ranked pass, builds of equal 均伤 stand together, and twins have
+// equal 均伤: so each run of them is grouped on its own, a short run by
+// comparing each build with the run's rows so far, a long one through a
+// hash. Builds that are not in the ranking's order are one run.
+std::vector<int> web::rows(const std::vector<int>& all, const int cls[maxitems]) {
+    const size_t cnt = all.size();
+    std::vector<int> head(cnt);
+    bool ranked = true;
+    for (size_t x = 1; x < cnt && ranked; x++) ranked = !ahead(comb[all[x]].da, comb[all[x - 1]].da);
+    std::vector<twinkey> key;  // the keys of a run's builds
+    constexpr size_t shortrun = 8;
+    for (size_t b = 0, e; b < cnt; b = e) {
+        e = b + 1;
+        if (!ranked) e = cnt;
+        else
+            while (e < cnt && !ahead(comb[all[e - 1]].da, comb[all[e]].da)) e++;
+        head[b] = (int)b;
+        if (e - b == 1) continue;  // most builds: a 均伤 of their own
+        key.clear();
+        for (size_t x = b; x < e; x++) key.push_back(keyof(comb[all[x]], cls));
+        if (e - b <= shortrun) {
+            for (size_t x = b; x < e; x++) {
+                size_t h = b;
+                while (h < x && !(head[h] == (int)h && key[h - b] == key[x - b])) h++;
+                head[x] = (int)h;
+            }
+        } else {
+            std::unordered_map<twinkey, int, twinhash> first(e - b);
+            for (size_t x = b; x < e; x++) head[x] = first.emplace(key[x - b], (int)x).first->second;
+        }
+    }
+    return head;
 }
 
 // The name of a folded row: the first build's items in its name's order,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "model/model.h"
 
@@ -19,10 +20,10 @@ bool alike(int a, int b);
 // Each item's twin class (cls[it]): the first item alike with it.
 void classes(int cls[maxitems]);
 
-// A build's twins' key: its items' classes as a sorted list, and its
+// A build's twins' key: how many of its items are of each class, and its
 // figures bit for bit.
 struct twinkey {
-    std::uint64_t sig;
+    std::uint64_t sig, sig2;
     std::uint32_t adsp, da;
     int ad, crit, adbk1, adbk2, ade, ape, critup, pad_ = 0;  // pad_: no padding bytes unset
     bool operator==(const twinkey& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
@@ -37,8 +38,12 @@ struct twinhash {
     }
 };
 
-// The key of build w, its items' classes being cls.
+// The key of build w, a visible one, its items' classes being cls.
 twinkey keyof(const weapon& w, const int cls[maxitems]);
+
+// Each build's row, all being visible slots of comb in the order shown:
+// the place in all of the first build with its key.
+std::vector<int> rows(const std::vector<int>& all, const int cls[maxitems]);
 
 // The name of a folded row whose first build is first and whose builds
 // hold the items of all (bits): each item with twins in the row written

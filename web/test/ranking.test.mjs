@@ -9,7 +9,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
-import { address, chromium, consoleListings, engine, native, pageHead, pageRows, settled } from './harness.mjs';
+import { address, chromium, consoleListings, engine, native, pageHead, pageRows, press, settled } from './harness.mjs';
 
 const { tab } = chromium();
 const PHONE = { width: 360, height: 740, hasTouch: true, isMobile: true };
@@ -81,8 +81,14 @@ function merged(rows) {
 // file: two items of one price (builds tied on 总价), two of price 0 (a
 // total of 0: no 每千金均伤), the rest none (no price at all).
 const PRICED = { 无尽: [80, 0, 25, 0, 3400], 饮血: [80, 0, 0, 0, 3400], 破败: [40, 25, 0, 0, 3000], 羊刀: [25, 50, 0, 0, 2600], 电刀: [0, 40, 25, 0, 0], 飓风: [0, 40, 25, 0, 0] };
-const pricedLinks = Object.entries(PRICED).map(([w, v]) => `${w}:${v.slice(0, 4).join(':')}:价格=${v[4]}`);
-const pricedFile = Object.entries(PRICED).map(([w, v]) => `${w} ${v.slice(0, 4).join(' ')} 价格=${v[4]}\n`).join('');
+// Six items made alike, so that builds of three tie by the dozen: twins
+// in runs longer than a handful.
+const ALIKE = Object.fromEntries(['幕刃', '幽梦', '夜刃', '暗影', '夺萃', '岚切'].map(w => [w, [50, 10, 10, 5]]));
+// A table's links and its item file: each item's four values, then its
+// price if it has one.
+const linksOf = table => Object.entries(table).map(([w, v]) => `${w}:${v.slice(0, 4).join(':')}${v.length > 4 ? `:价格=${v[4]}` : ''}`);
+const fileOf = table => Object.entries(table).map(([w, v]) => `${w} ${v.slice(0, 4).join(' ')}${v.length > 4 ? ` 价格=${v[4]}` : ''}\n`).join('');
+const pricedLinks = linksOf(PRICED), pricedFile = fileOf(PRICED);
 
 // The console's rows with the price table, each with its total from the
 // file's prices and its 均伤 per 1,000 gold as the engine prints it (kv's
@@ -102,15 +108,18 @@ describe('sorted by any column, as the console\'s listing sorted so', () => {
     const kv = await engine();
     const dir = mkdtempSync(join(tmpdir(), 'kelvora-prices-')), file = join(dir, 'items.txt');
     t.after(() => rmSync(dir, { recursive: true, force: true }));
-    writeFileSync(file, pricedFile);
-    for (const [q, words, same, priced] of [[{ n: '3' }, [], false], [{ ...START, n: '2', armor: '250' }, ['饮血'], false],
-      [{ ...START, n: '2' }, [], false, true], [{ ...START, n: '3', armor: '60' }, ['无尽'], true, true], [{ ...START, n: '4', armor: '60' }, [], true]]) {
-      kv.useItems(priced ? pricedLinks : []);
+    for (const [q, words, same, table] of [[{ n: '3' }, [], false], [{ ...START, n: '2', armor: '250' }, ['饮血'], false],
+      [{ ...START, n: '2' }, [], false, PRICED], [{ ...START, n: '3', armor: '60' }, ['无尽'], true, PRICED],
+      [{ ...START, n: '3' }, [], true, ALIKE], [{ ...START, n: '4', armor: '60' }, [], true]]) {
+      const priced = table === PRICED;
+      if (table) writeFileSync(file, fileOf(table));
+      kv.useItems(table ? linksOf(table) : []);
       kv.settings({ ...kv.start, ...q });
       kv.rank();
-      const listed = consoleListings(q, words, ['/'], priced ? ['--items', file] : []).at(-1).rows;
+      const listed = consoleListings(q, words, ['/'], table ? ['--items', file] : []).at(-1).rows;
       const all = priced ? withPrices(kv, listed) : listed;
       const want = same ? merged(all).map(g => g.row) : all;
+      if (table === ALIKE) assert.ok(merged(all).some(g => g.size > 8), 'twins in runs longer than a handful');
       assert.deepEqual(kv.columns.slice(12).map(c => c.head), priced ? ['总价', '每千金均伤'] : []);
       kv.columns.forEach(({ key }, k) => {
         for (const down of [false, true]) {
@@ -121,8 +130,8 @@ describe('sorted by any column, as the console\'s listing sorted so', () => {
         }
       });
     }
-    // The pass filtered since the view was made: the view follows, in the
-    // order asked for last.
+    // The pass filtered since the view was made (the last settings above):
+    // the view follows, in the order asked for last.
     kv.view([], [], '-aps');
     kv.filter('鞋子');
     const rows = kv.rows(0, 1e6);
@@ -184,7 +193,7 @@ describe('sorted by any column, as the console\'s listing sorted so', () => {
       assert.equal(await r.$eval(`th[aria-sort="${down ? 'descending' : 'ascending'}"] button`, b => b.dataset.col), sort.replace('-', ''));
       if (down) {
         // The table put back: no price, no price column, the console's order.
-        await r.click('#items-reset');
+        await press(r, '#items-reset');
         await settled(r);
         assert.deepEqual(await pageRows(r), consoleListings(q).at(-1).rows.slice(0, 20));
         assert.equal((await address(r)).searchParams.get('sort'), null);
