@@ -115,6 +115,16 @@ export async function open(browser, query, viewport = { width: 1280, height: 900
   return page;
 }
 
+// Clicks an element as a person would once it stands still: scrolled to
+// the middle of the screen and given two frames, so that the sections
+// above it that are laid out only when near (content-visibility) have
+// taken their size and moved it no more.
+export async function press(page, selector) {
+  await page.$eval(selector, e => e.scrollIntoView({ block: 'center' }));
+  await page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await page.click(selector);
+}
+
 // Wait until the ranking has rows or the status says none were found, and
 // is not busy (a key typed in a field is ranked in the next frame).
 export async function settled(page) {

@@ -11,7 +11,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { address, chromium, consoleListings, engine, faulty, native, pageRows, paste, settled } from './harness.mjs';
+import { address, chromium, consoleListings, engine, faulty, native, pageRows, paste, press, settled } from './harness.mjs';
 
 // ===== files =====
 
@@ -240,7 +240,7 @@ test('a field is read as the file reads a value: a refused one is marked with it
   await paste(p, '#it-8-3', '３０');
   assert.equal(await p.$eval('#it-8-3', e => e.getAttribute('aria-invalid')), null);
   // The compiled-in values back.
-  await p.click('#items-reset');
+  await press(p, '#items-reset');
   await p.waitForFunction(() => !window.kelvora.st.its.length);
   await settled(p);
   assert.deepEqual(await links(p), []);

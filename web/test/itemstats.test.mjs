@@ -10,7 +10,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { address, binding, cells, chromium, native, nativeMissing, pageRows, settled } from './harness.mjs';
+import { address, binding, cells, chromium, native, nativeMissing, pageRows, press, settled } from './harness.mjs';
 
 const c = chromium();
 const DESK = { width: 1280, height: 900 };
@@ -88,7 +88,7 @@ test('prices: two columns after the twelve, a build\'s total and 均伤 per 1,00
   assert.deepEqual((await pageRows(p))[0].slice(12), ['3400', '27.79']);
   await p.click('#all');
   await settled(p);
-  await p.click('#items-reset');
+  await press(p, '#items-reset');
   await settled(p);
   await frame(p);
   assert.deepEqual((await address(p)).searchParams.getAll('it'), []);
