@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -191,9 +193,9 @@ TEST_F(ModelTest, NanDamageRanksLast) {
     }
 }
 
-// The ranking copied out is the ranking in place, record for record, the
-// search's slots left as they were: ties, both zeros, infinities, numbers
-// too small to be normal and NaNs among them.
+// The ranking copied out is the ranking in place, record for record and
+// each record whole, the search's slots left as they were: ties, both
+// zeros, infinities, numbers too small to be normal and NaNs among them.
 TEST_F(ModelTest, RankIntoIsRankInPlace) {
     std::mt19937 rng(2027);
     const float odd[] = {-0.0f, 0.0f, -1.5f, 2.0f, -INFINITY, INFINITY, 1e-40f, -1e-40f, std::nanf(""), 7.0f, 0.5f, -0.5f};
@@ -202,13 +204,21 @@ TEST_F(ModelTest, RankIntoIsRankInPlace) {
         const int values = std::uniform_int_distribution<int>(1, 12)(rng);
         for (int s = 0; s < cnt; s++) {
             comb[s].da = round % 2 ? odd[rng() % values] : (float)(rng() % values);
-            comb[s].ape = s;  // tag each record
+            comb[s].ape = s;  // tag each record, from its first byte to its last
+            comb[s].name = nm(std::to_string(s * 7919).c_str());
+            comb[s].critup = -s;
         }
         std::vector<weapon> out((size_t)cnt + 1);
         rankinto(cnt, out.data());
         for (int s = 0; s < cnt; s++) ASSERT_EQ(comb[s].ape, s) << "the search's slots changed";
         rank(cnt);
-        for (int s = 0; s < cnt; s++) ASSERT_EQ(out[(size_t)s].ape, comb[s].ape) << "position " << s << " of " << cnt;
+        for (int s = 0; s < cnt; s++) {
+            ASSERT_EQ(out[(size_t)s].ape, comb[s].ape) << "position " << s << " of " << cnt;
+            // Whole: the name, then every figure (no padding among them) bit for bit.
+            const weapon &a = out[(size_t)s], &b = comb[s];
+            ASSERT_EQ(a.name.sv(), b.name.sv()) << "position " << s;
+            ASSERT_EQ(std::memcmp(&a.ad, &b.ad, sizeof(weapon) - offsetof(weapon, ad)), 0) << "position " << s;
+        }
     }
 }
 
