@@ -60,14 +60,14 @@ test('an item removed and put back by its button, and one added from a typed lin
   await frame(p);
   assert.deepEqual((await address(p)).searchParams.getAll('it'), []);
   await p.type('#items-new', '短剑 10 0 0 0 真伤=50');
-  await p.click('#items-add button');
+  await press(p, '#items-add button');
   await settled(p);
   await frame(p);
   assert.deepEqual((await address(p)).searchParams.getAll('it'), ['短剑:10:0:0:0:真伤=50']);
   assert.deepEqual(await pageRows(p), consolePage('短剑 10 0 0 0 真伤=50\n', 1));
   // A line the file's reader refuses adds nothing, and says why.
   await p.type('#items-new', '长剑 1 2 3');
-  await p.click('#items-add button');
+  await press(p, '#items-add button');
   await frame(p);
   assert.match(await p.$eval('#items-add-msg', e => e.textContent), /too few values: 3 where an item has 4/);
   assert.deepEqual((await address(p)).searchParams.getAll('it'), ['短剑:10:0:0:0:真伤=50']);
