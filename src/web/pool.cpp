@@ -4,15 +4,36 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "model/evaluate.h"
 #include "model/introsort.h"
 #include "model/model.h"
+#include "web/gbk.h"
 #include "web/pool.h"
 
 // ===== builds as items =====
 
 std::uint32_t web::items(const weapon& w) { return shown(w) ? w.has : 0; }
+
+bool web::parts(std::string_view name, std::string& g, std::uint32_t& bits) {
+    std::string utf[maxitems];  // the names of the table in force
+    for (int it = 0; it < nitems; it++) utf[it] = toutf8(wp[it].name.sv());
+    g.clear();
+    bits = 0;
+    for (std::string_view rest = name; !rest.empty();) {
+        int it = -1;
+        for (int q = 0; q < nitems; q++)
+            if (!utf[q].empty() && rest.substr(0, utf[q].size()) == utf[q] && (it < 0 || utf[q].size() > utf[it].size()))
+                it = q;
+        if (it < 0 || (bits >> it & 1)) return false;
+        bits |= 1u << it;
+        g += wp[it].name.sv();
+        rest.remove_prefix(utf[it].size());
+    }
+    return true;
+}
 
 // ===== searches beside the page's pass =====
 

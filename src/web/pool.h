@@ -24,6 +24,12 @@ namespace web {
 // them; 0 for a hidden or empty record.
 std::uint32_t items(const weapon& w);
 
+// A build's name in UTF-8 read as the names of items in force, at each
+// place the longest that fits (one may begin another's: 无, 无尽): its
+// GBK bytes in g and its items in bits; false when a part of it is no
+// item's name or an item comes twice.
+bool parts(std::string_view name, std::string& g, std::uint32_t& bits);
+
 // A build of the pass that the listing shows (neither hidden nor empty).
 inline bool shown(const weapon& w) { return !w.name.empty() && !(w.name == hidden); }
 

@@ -20,6 +20,7 @@
 //                            from..to by step, kv_len() of them; none if no
 //                            such build, or no such range
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -65,19 +66,9 @@ static std::string capture(F f) {
 // made of the items' names, whose forms are known: those are converted
 // without the whole table of GBK, which only other text needs.
 static std::string gbk(std::string_view s) {
-    static std::string utf[maxitems];  // the names of the table in force
-    for (int it = 0; it < nitems; it++) utf[it] = toutf8(wp[it].name.sv());
     std::string g;
-    // One name may begin another's (无, 无尽): the longest that fits.
-    for (std::string_view rest = s; !rest.empty();) {
-        int it = -1;
-        for (int q = 0; q < nitems; q++)
-            if (rest.substr(0, utf[q].size()) == utf[q] && (it < 0 || utf[q].size() > utf[it].size())) it = q;
-        if (it < 0) return togbk(s);
-        g += wp[it].name.sv();
-        rest.remove_prefix(utf[it].size());
-    }
-    return g;
+    std::uint32_t bits;
+    return web::parts(s, g, bits) ? g : togbk(s);
 }
 
 const weapon* web::find(std::string_view name) {

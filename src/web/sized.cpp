@@ -13,7 +13,6 @@
 #include "model/evaluate.h"
 #include "model/model.h"
 #include "web/entry.h"
-#include "web/gbk.h"
 #include "web/pool.h"
 
 // ===== rankings of any size =====
@@ -67,21 +66,8 @@ std::string web::line(const sized& z, int r) {
 
 std::pair<int, int> web::named(std::string_view name) {
     std::string g;
-    std::uint32_t bits = 0;
-    // Item names are 1 to 4 characters, and one may begin another's: the
-    // longest that the rest begins with.
-    for (std::string_view rest = name; !rest.empty();) {
-        int it = -1;
-        size_t len = 0;
-        for (int s = 0; s < nitems; s++) {
-            const std::string u = toutf8(wp[s].name.sv());
-            if (!u.empty() && u.size() > len && rest.substr(0, u.size()) == u) it = s, len = u.size();
-        }
-        if (it < 0 || (bits >> it & 1)) return {0, -1};
-        rest.remove_prefix(len);
-        bits |= 1u << it;
-        g += wp[it].name.sv();
-    }
+    std::uint32_t bits;
+    if (!parts(name, g, bits)) return {0, -1};
     const int x = count(bits);
     if (x < 1 || x > 5) return {0, -1};
     const sized& z = ranked(x);
