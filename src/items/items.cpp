@@ -77,7 +77,7 @@ static int badline(std::string_view s, size_t (*len)(std::string_view, size_t)) 
     return 0;
 }
 
-// ===== reading =====
+// ===== words and values =====
 
 namespace {
 // One line's words: what stands between spaces and tabs, before any '#'.
@@ -119,40 +119,42 @@ bool numeric(std::string_view w, bool single) {
     return digits && p == w.size();
 }
 
+// The refusal of a value out of lo..hi.
+std::string outside(const std::string& what, int lo, int hi) {
+    return what + " out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+}
+
+// An integer's word read into v within lo..hi: "" or why not.
+std::string intword(const std::string& what, std::string_view w, int lo, int hi, int& v) {
+    if (!wordint(std::string(w), v)) return numeric(w, false) ? outside(what, lo, hi) : what + " is not an integer";
+    return v >= lo && v <= hi ? "" : outside(what, lo, hi);
+}
+
 }  // namespace
 
 std::string itemvalue(const itemfield& f, std::string_view w, weapon& x) {
-    const std::string s(w);
-    std::string name = f.name;
-    if (f.single) {
-        float v;
-        bool isnum = wordflt(s, v);
-        if (isnum && f.holds(v)) {
-            x.*f.f = v == 0 ? 0.0f : v;  // -0 is 0
-            return "";
-        }
-        if (!isnum && !numeric(w, true)) return name + " is not a number";
-    } else {
+    const std::string name = f.name;
+    if (!f.single) {
         int v;
-        bool isnum = wordint(s, v);
-        if (isnum && f.holds(v)) {
-            x.*f.i = v;
-            return "";
-        }
-        if (!isnum && !numeric(w, false)) return name + " is not an integer";
+        const std::string why = intword(name, w, f.lo, f.hi, v);
+        if (why.empty()) x.*f.i = v;
+        return why;
     }
-    return name + " out of range (" + std::to_string(f.lo) + " to " + std::to_string(f.hi) + ")";
+    float v;
+    const bool isnum = wordflt(std::string(w), v);
+    if (isnum && f.holds(v)) {
+        x.*f.f = v == 0 ? 0.0f : v;  // -0 is 0
+        return "";
+    }
+    if (!isnum && !numeric(w, true)) return name + " is not a number";
+    return outside(name, f.lo, f.hi);
 }
 
 std::string rulevalue(const itemkey& f, std::string_view w, rule& x) {
     int v;
-    const std::string what = f.what;
-    if (wordint(std::string(w), v) && f.holds(v)) {
-        x.*f.v = v;
-        return "";
-    }
-    if (!wordint(std::string(w), v) && !numeric(w, false)) return what + " is not an integer";
-    return what + " out of range (" + std::to_string(f.lo) + " to " + std::to_string(f.hi) + ")";
+    const std::string why = intword(f.what, w, f.lo, f.hi, v);
+    if (why.empty()) x.*f.v = v;
+    return why;
 }
 
 // ===== reading =====
